@@ -1,0 +1,30 @@
+// Mode words that actions switch and the input paths read on their next event.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace px::actions {
+
+struct ActionState {
+  std::atomic<int32_t> wheel_mode{0};
+  std::atomic<int32_t> wheel_variant{0};
+  std::atomic<int32_t> wheel_used{0};
+  std::atomic<int32_t> motion_mode{0};
+  std::atomic<int32_t> motion_used{0};
+  std::atomic<int32_t> motion_accumulator_x{0};
+  std::atomic<int32_t> motion_accumulator_y{0};
+  std::atomic<int32_t> slowdown_active{0};
+  std::atomic<int32_t> slowdown_divisor{0};
+  std::atomic<int32_t> slowdown_remainder_x{0};
+  std::atomic<int32_t> slowdown_remainder_y{0};
+  std::atomic<int32_t> auto_scroll_step{0};
+  std::atomic<int32_t> image_editor_mode{0};
+  std::atomic<int32_t> translator_busy{0};
+  // Wheel steps waiting for the scroll thread.
+  std::atomic<int32_t> pending_scroll{0};
+};
+
+ActionState& Modes();
+
+}  // namespace px::actions

@@ -1,0 +1,175 @@
+#include "actions/input_synthesis.h"
+
+#include <atomic>
+
+namespace px::actions {
+namespace {
+
+using os::InputKind;
+using os::InputRecord;
+
+std::atomic<uint8_t> g_modifier_state{0};
+
+struct ScanModifier {
+  uint8_t bit;
+  uint16_t scan;
+  bool extended;
+};
+
+// In processing order.
+constexpr ScanModifier kScanModifiers[] = {
+    {kScanLeftShift, 0x2A, false}, {kScanLeftCtrl, 0x1D, false}, {kScanLeftAlt, 0x38, true},
+    {kScanLeftWindows, 0x5B, true}, {kScanRightShift, 0x36, false}, {kScanRightCtrl, 0x1D, true},
+    {kScanRightAlt, 0x38, true},    {kScanRightWindows, 0x5C, true},
+};
+
+struct VkModifier {
+  uint8_t bit;
+  uint16_t vk;
+};
+
+constexpr VkModifier kVkModifiers[] = {
+    {kModShift, kVkShift}, {kModCtrl, kVkControl}, {kModAlt, kVkMenu}, {kModWindows, kVkLeftWindows}};
+
+InputRecord KeyRecord(uint16_t vk, uint16_t scan, bool down, uintptr_t extra) {
+  InputRecord record;
+  record.kind = InputKind::kKeyboard;
+  record.vk = vk;
+  record.scan = scan;
+  record.flags = (IsExtendedKey(vk) ? os::kKeyExtended : 0) | (down ? 0 : os::kKeyUp);
+  record.extra = extra;
+  return record;
+}
+
+InputRecord MouseRecord(uint32_t flags, int32_t mouse_data) {
+  InputRecord record;
+  record.kind = InputKind::kMouse;
+  record.flags = flags;
+  record.mouse_data = mouse_data;
+  record.extra = kOwnInputMarker;
+  return record;
+}
+
+void Inject(const InputRecord& record) { os::Current().input->Inject(&record, 1); }
+
+uint16_t ScanCode(uint16_t vk) { return os::Current().input->ScanCodeOf(vk); }
+
+int KeyListEnd(const uint8_t* list, int length) {
+  int end = 1;
+  while (end < length && list[end] != 0) ++end;
+  return end;
+}
+
+}  // namespace
+
+bool IsExtendedKey(uint16_t vk) {
+  switch (vk) {
+    case 33: case 34: case 35: case 36: case 37: case 38: case 39: case 40:  // paging, arrows
+    case 45: case 46:                                                      // Insert, Delete
+    case 91: case 92: case 93:                                             // Windows keys, Applications
+    case 111:                                                              // numeric-pad divide
+    case 144:                                                              // Num Lock
+    case 163: case 165:                                                    // right Ctrl, right Alt
+      return true;
+    default:
+      return false;
+  }
+}
+
+void InjectKey(uint16_t vk, bool down) {
+  if (vk == 0) return;
+  Inject(KeyRecord(vk, ScanCode(vk), down, kOwnInputMarker));
+}
+
+void TapKey(uint16_t vk) {
+  InjectKey(vk, true);
+  InjectKey(vk, false);
+}
+
+void SetModifierState(uint8_t mask) {
+  const uint8_t current = g_modifier_state.load();
+  InputRecord records[8];
+  int count = 0;
+  for (const ScanModifier& modifier : kScanModifiers) {
+    const bool want = (mask & modifier.bit) != 0;
+    if (want == ((current & modifier.bit) != 0)) continue;
+    InputRecord& record = records[count++];
+    record.kind = InputKind::kKeyboard;
+    record.vk = 0;
+    record.scan = modifier.scan;
+    record.flags = os::kKeyScanCode | (modifier.extended ? os::kKeyExtended : 0) | (want ? 0 : os::kKeyUp);
+    record.extra = 0;
+  }
+  if (count == 0) return;
+  os::Current().input->Inject(records, count);
+  g_modifier_state.store(mask);
+}
+
+uint8_t ModifierState() { return g_modifier_state.load(); }
+
+void PressModifiers(uint8_t down_bits, uint8_t up_bits) {
+  for (const VkModifier& modifier : kVkModifiers) {
+    if (down_bits & modifier.bit) Inject(KeyRecord(modifier.vk, 0, true, 0));
+    if (up_bits & modifier.bit) Inject(KeyRecord(modifier.vk, 0, false, 0));
+  }
+}
+
+void InjectButtons(uint32_t bits, bool down) {
+  uint32_t flags = 0;
+  int32_t side = 0;
+  if (bits & kButtonLeft) flags |= down ? os::kMouseLeftDown : os::kMouseLeftUp;
+  if (bits & kButtonRight) flags |= down ? os::kMouseRightDown : os::kMouseRightUp;
+  if (bits & kButtonMiddle) flags |= down ? os::kMouseMiddleDown : os::kMouseMiddleUp;
+  if (bits & kButtonSide1) side |= 1;
+  if (bits & kButtonSide2) side |= 2;
+  if (side != 0) flags |= down ? os::kMouseXDown : os::kMouseXUp;
+  Inject(MouseRecord(flags, side));
+}
+
+void InjectWheel(int notches) { Inject(MouseRecord(os::kMouseWheel, notches * os::kWheelDelta)); }
+
+void InjectHWheel(int notches) { Inject(MouseRecord(os::kMouseHWheel, notches * os::kWheelDelta)); }
+
+void InjectMove(int dx, int dy) {
+  InputRecord record = MouseRecord(os::kMouseMove, 0);
+  record.dx = dx;
+  record.dy = dy;
+  Inject(record);
+}
+
+void InjectCtrl(bool down) { InjectKey(kVkControl, down); }
+
+void InjectAlt(bool down) { InjectKey(kVkMenu, down); }
+
+void InjectKeyList(const uint8_t* list, int length, bool down) {
+  const int end = KeyListEnd(list, length);
+  for (int i = 1; i < end; ++i) InjectKey(list[i], down);
+}
+
+void PressShortcut(const uint8_t* list, int length) {
+  const int end = KeyListEnd(list, length);
+  for (int i = 1; i < end; ++i) InjectKey(list[i], true);
+  for (int i = end - 1; i >= 1; --i) InjectKey(list[i], false);
+}
+
+os::WindowId FocusWindow() {
+  os::DesktopPort& desktop = *os::Current().desktop;
+  const os::WindowId foreground = desktop.ForegroundWindow();
+  if (foreground == 0) return 0;
+  const os::WindowId focus = desktop.FocusWindowOf(foreground);
+  return focus != 0 ? focus : foreground;
+}
+
+bool IsImeOpen() {
+  os::DesktopPort& desktop = *os::Current().desktop;
+  const os::WindowId ime = desktop.ImeWindowOf(FocusWindow());
+  return ime != 0 && desktop.ImeControl(ime, kImeGetOpenStatus, 0) != 0;
+}
+
+void SetImeOpen(bool open) {
+  os::DesktopPort& desktop = *os::Current().desktop;
+  const os::WindowId ime = desktop.ImeWindowOf(FocusWindow());
+  if (ime != 0) desktop.ImeControl(ime, kImeSetOpenStatus, open ? 1 : 0);
+}
+
+}  // namespace px::actions

@@ -1,0 +1,28 @@
+// Library start-up state shared with the subsystems.
+#pragma once
+
+#include <mutex>
+
+#include "pxlib.h"
+
+namespace px::core {
+
+constexpr int kMaxModelFilters = 200;
+
+// The host's model filter table as copied by the first PX_InitLib. `count` is the
+// value the host gave, capped at the capacity; 0 or less means no rows.
+struct ModelTable {
+  PX_MODEL_FILTER rows[kMaxModelFilters];
+  int count;
+};
+
+const ModelTable& Models();
+
+// Wakes the scroll thread (manual-reset event, pulsed by producers).
+void PulseWakeUp();
+
+// The device-operation lock and the enumeration lock.
+std::mutex& DeviceOperationLock();
+std::mutex& EnumerationLock();
+
+}  // namespace px::core

@@ -1,0 +1,45 @@
+// Small exports that the settings program shares with the library.
+#include <cstring>
+
+#include "core/hex.h"
+#include "core/round_path.h"
+#include "core/text.h"
+#include "os/drawing.h"
+#include "os/platform.h"
+
+namespace {
+
+bool FindResource(unsigned id, const char16_t* type, PX_HINSTANCE module, const uint8_t** data, uint32_t* size) {
+  return px::os::Current().resources->Find(module, id, type, data, size) && *size > 0;
+}
+
+}  // namespace
+
+extern "C" PXLIB_API int PX_MISC_LoadBinaryFromID(unsigned id, uint8_t** out, PX_HINSTANCE module) {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (out == nullptr || !FindResource(id, u"BINARY", module, &data, &size)) return 0;
+  uint8_t* copy = new uint8_t[size];
+  std::memcpy(copy, data, size);
+  *out = copy;
+  return static_cast<int>(size);
+}
+
+extern "C" PXLIB_API PX_PICTURE* PX_MISC_LoadPNGFromID(unsigned id, PX_HINSTANCE module) {
+  const uint8_t* data = nullptr;
+  uint32_t size = 0;
+  if (!FindResource(id, u"PNG", module, &data, &size)) return nullptr;
+  return px::os::DecodePicture(data, size);
+}
+
+extern "C" PXLIB_API void PX_MISC_CreateRoundPath(PX_PATH& path, int x, int y, int width, int height, int radius,
+                                                  int kind) {
+  px::os::PathSegment segments[px::core::kMaxRoundSegments];
+  int count = px::core::RoundOutline(x, y, width, height, radius, kind, segments);
+  px::os::AppendSegments(path, segments, count);
+}
+
+extern "C" PXLIB_API int PX_MISC_Hex2Dec(const PX_CHAR* text) {
+  constexpr size_t kUnbounded = static_cast<size_t>(-1);
+  return px::core::HexDigitsValue(px::core::TextFrom(text, kUnbounded));
+}

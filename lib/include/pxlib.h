@@ -1,0 +1,373 @@
+// PXLIB: the exported interface of the Pointcraft device and automation library.
+//
+// Every record here crosses the library boundary by value (or by pointer for the
+// duration of one call) and has a fixed layout, checked by the static_asserts at
+// the end of this file. Integers are little-endian.
+//
+// Plain types used in place of framework types:
+//   PX_CHAR            one UTF-16 code unit (wchar_t on Windows, char16_t elsewhere).
+//   PX_HWND, PX_HINSTANCE, PX_HANDLE
+//                      opaque system handles (HWND, HINSTANCE, HANDLE on Windows).
+//   PX_LANGUAGE_TABLE  the host's language table: an array of key/text pairs that the
+//                      host owns and keeps alive for the whole run.
+//   PX_PICTURE         a decoded picture (a GDI+ Bitmap on Windows).
+//   PX_PATH            a drawing path (a GDI+ GraphicsPath on Windows).
+#ifndef PXLIB_H
+#define PXLIB_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef _WIN32
+namespace Gdiplus {
+class Bitmap;
+class GraphicsPath;
+}
+typedef wchar_t PX_CHAR;
+typedef Gdiplus::Bitmap PX_PICTURE;
+typedef Gdiplus::GraphicsPath PX_PATH;
+#ifdef PXLIB_BUILDING
+#define PXLIB_API __declspec(dllexport)
+#else
+#define PXLIB_API __declspec(dllimport)
+#endif
+#else
+typedef char16_t PX_CHAR;
+struct PX_PICTURE;  // the simulated platform's decoded picture
+struct PX_PATH;     // the simulated platform's path: a list of line and Bezier segments
+#define PXLIB_API __attribute__((visibility("default")))
+#endif
+
+typedef void* PX_HWND;
+typedef void* PX_HINSTANCE;
+typedef void* PX_HANDLE;
+
+// ---------------------------------------------------------------------------
+// Host events
+
+enum PX_HOST_EVENT_KIND {
+  PX_EVENT_DEVICE_ADDED = 0,
+  PX_EVENT_LOGICAL_ADDED = 1,
+  PX_EVENT_DEVICE_REMOVED = 2,
+  PX_EVENT_LOGICAL_REMOVED = 3,
+  PX_EVENT_ENUMERATION_DONE = 4,
+  PX_EVENT_FIRMWARE_PROGRESS = 5,
+  PX_EVENT_DEVICE_CHANGED = 6,
+  PX_EVENT_LOGICAL_CHANGED = 7,
+  PX_EVENT_VENDOR_REPORT = 8,
+  PX_EVENT_GAMING = 9,
+  PX_EVENT_MOUSE_HOOK = 11,
+  PX_EVENT_TRIGGER = 12,
+  PX_EVENT_KEY = 13,
+  PX_EVENT_RAW_INPUT = 14,
+  PX_EVENT_ACTIVE_DEVICE = 16,
+};
+
+// The record handed to the host callback. `data` holds a pointer or a number by
+// kind; pointers are valid only during the call. The words are pointer-sized so
+// that a pointer fits on 64-bit systems.
+struct HostEvent {
+  int32_t kind;
+  uintptr_t data;
+  uintptr_t data2;
+  uintptr_t data3;
+};
+
+typedef void (*PX_HOST_CALLBACK)(HostEvent event);
+
+// ---------------------------------------------------------------------------
+// Actions
+
+// One action: an action code, the parameter lists of the press and release edges
+// and a zero-terminated UTF-16 text (a path, a URL, a command).
+struct PX_FUNCTION_DEF {
+  uint8_t type;
+  uint8_t press[256];
+  uint8_t release[256];
+  PX_CHAR url[256];
+};
+
+// One trigger: a button of one device model bound to an action.
+struct PX_TRIGGER_DEF {
+  uint32_t hid_button;
+  uint32_t mouse_button;
+  uint16_t model_id;
+  uint16_t pid;
+  uint16_t vid;
+  uint32_t usb_vid;
+  uint32_t usb_pid;
+  uint16_t trigger_id;
+  uint8_t hid_num_down;
+  uint8_t hid_num_up;
+  uint8_t tilt_mask;
+  uint8_t swap45;
+  PX_FUNCTION_DEF function;
+};
+
+// The block that host event 12 points to.
+struct PX_TRIGGER_EVENT_BLOCK {
+  uint16_t trigger_id;
+  uint32_t pressed;
+  uint32_t handled;
+};
+
+// ---------------------------------------------------------------------------
+// Devices
+
+// One row of the model filter table passed to PX_InitLib (at most 200 rows).
+struct PX_MODEL_FILTER {
+  uint8_t type;
+  uint16_t model_id;
+  uint16_t pid;
+  uint16_t vid;
+  uint32_t usb_vid;
+  uint32_t usb_pid;
+};
+
+// Device family codes (the `type` of a filter row and of a device record).
+enum PX_FAMILY {
+  PX_FAMILY_AIT = 1,
+  PX_FAMILY_PAR2801 = 2,
+  PX_FAMILY_GAMING_ARM = 3,
+  PX_FAMILY_GAMING_8BIT = 4,
+  PX_FAMILY_GAMING_G4 = 5,
+  PX_FAMILY_REPORT7 = 6,
+  PX_FAMILY_MOSART = 7,
+  PX_FAMILY_MUCHIP = 8,
+  PX_FAMILY_NORDIC = 9,
+  PX_FAMILY_SIGNATURE33 = 10,
+  PX_FAMILY_PAR2801_B = 11,
+  PX_FAMILY_PAR2801_C = 12,
+  PX_FAMILY_PAR2801_D = 13,
+  PX_FAMILY_PAR2403_RX = 14,
+  PX_FAMILY_PAR2403_RX_B = 15,
+  PX_FAMILY_PAR2403_MOUSE = 16,
+  PX_FAMILY_LOYAL = 17,
+  PX_FAMILY_KEYBOARD = 250,
+  PX_FAMILY_GENERIC_MOUSE = 254,
+};
+
+// One receiver slot: 20 bytes of the receiver's pairing reply. Byte 0 paired,
+// byte 1 link state, byte 2 model number, byte 5 and byte 6 copied to the
+// logical device.
+struct PX_RECEIVER_SLOT {
+  uint8_t bytes[20];
+};
+
+// Operations a device family offers; null where the family lacks one.
+struct PX_DEVICE_OPERATIONS {
+  int (*rf_test)(PX_HANDLE device, int mode, uint8_t channel);
+  int (*start_pairing)(PX_HANDLE device, uint8_t time, int arg);
+  int (*remove_tx)(uint32_t unique_id);
+  int (*upgrade_file)(uint32_t unique_id, const PX_CHAR* path, int option, int option2);
+  int (*upgrade_data)(uint32_t unique_id, const uint8_t* data, uint32_t length, int option, int option2);
+  int (*tx_upgrade_file)(uint32_t unique_id, const PX_CHAR* path, int option, int option2);
+  int (*tx_upgrade_data)(uint32_t unique_id, const uint8_t* data, uint32_t length, int option, int option2);
+  int (*refresh)(uint32_t unique_id);
+  int (*write_eeprom)(PX_HANDLE device, uint32_t address, const uint8_t* buffer, uint32_t length, uint8_t* image,
+                      uint8_t* valid);
+  int (*tx_write_eeprom)(PX_HANDLE device, uint32_t address, const uint8_t* buffer, uint32_t length, uint8_t* image,
+                         uint8_t* valid);
+  int (*read_eeprom)(PX_HANDLE device, uint32_t address, uint8_t* buffer, uint32_t length, uint8_t* image,
+                     uint8_t* valid);
+  int (*tx_read_eeprom)(PX_HANDLE device, uint32_t address, uint8_t* buffer, uint32_t length, uint8_t* image,
+                        uint8_t* valid);
+  int (*set_button_mask)(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model);
+  int (*tx_set_button_mask)(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model);
+  int (*set_device_state)(uint32_t unique_id, uint32_t state);
+  int (*set_pc_index)(uint32_t unique_id, uint32_t index);
+  int (*tx_set_pc_index)(uint32_t unique_id, uint32_t index);
+  int (*led_flash)(uint32_t unique_id, uint32_t a, uint32_t b);
+  int (*tx_led_flash)(uint32_t unique_id, uint32_t a, uint32_t b);
+  int (*set_temp_dpi)(uint32_t unique_id, uint8_t a, uint8_t b);
+};
+
+// The device record. Zero-filled before a probe writes it; pointers are valid in
+// the library's process only.
+struct PX_ITEM_DEF {
+  int32_t type;
+  uint8_t tx_index;
+  uint8_t pid;
+  uint8_t vid;
+  uint8_t fw_version;
+  uint8_t fw_sub;
+  uint8_t model_id;
+  uint8_t sensor_index;
+  uint8_t chip_type;
+  uint8_t pc_index;
+  uint32_t version;
+  uint8_t bt_address[6];
+  uint32_t usb_pid;
+  uint32_t usb_vid;
+  uint32_t status;
+  uint32_t unique_id;
+  int32_t state_index;
+  int32_t dpi_level;
+  uint32_t dpi_x[5];
+  uint32_t dpi_y[5];
+  uint32_t memory_top;
+  float rate;
+  uint8_t mode_value;
+  uint8_t reply_bytes[2];
+  int32_t slot_extra;
+  uint32_t button_mask;
+  PX_RECEIVER_SLOT slots[6];
+  PX_CHAR path[512];
+  PX_CHAR name[32];
+  PX_CHAR sensor_name[32];
+  PX_CHAR product[64];
+  PX_CHAR manufacturer[32];
+  uint32_t flags;
+  uint8_t ack_code;
+  int32_t ack_data;
+  uint8_t* buffer_a;
+  uint8_t* buffer_b;
+  uint32_t report_length;
+  PX_DEVICE_OPERATIONS operations;
+  uint8_t* gaming_data;
+};
+
+// A firmware image's identity.
+struct PX_FIRMWARE_DEF {
+  uint8_t no_identification;
+  uint8_t revision;
+  uint8_t byte13;
+  uint8_t model_id;
+  uint8_t sensor_index;
+  uint8_t byte9;
+  uint8_t byte8;
+  uint8_t byte10;
+  uint8_t byte7;
+  uint8_t byte12;
+  uint32_t length;
+  uint32_t checksum;
+  PX_CHAR model_name[32];
+  PX_CHAR sensor_name[32];
+  PX_CHAR name_text[32];
+};
+
+// ---------------------------------------------------------------------------
+// Ring menu
+
+// One ring item or slot. `name` is a zero-terminated text held in the record;
+// the pictures belong to the host, which keeps them alive for the whole run.
+struct PX_MENU_BUTTON_DATA {
+  PX_CHAR name[260];
+  uint32_t no_hit;
+  int32_t default_ring;
+  PX_PICTURE* image;
+  PX_PICTURE* image_alt;
+  PX_FUNCTION_DEF define;
+};
+
+// One ring choice: the chosen item's position in the item list and its action.
+struct PX_MENU_USER_DATA {
+  uint32_t index;
+  PX_FUNCTION_DEF define;
+};
+
+// ---------------------------------------------------------------------------
+// Language table
+
+struct PX_LANGUAGE_ENTRY {
+  const PX_CHAR* key;   // the English text
+  const PX_CHAR* text;  // the text shown
+};
+
+struct PX_LANGUAGE_TABLE {
+  const PX_LANGUAGE_ENTRY* entries;
+  int32_t count;
+};
+
+// ---------------------------------------------------------------------------
+// Exports
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Start-up, shutdown and settings.
+PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FILTER* table, int count);
+PXLIB_API void PX_FreeLib(void);
+PXLIB_API void PX_Stop(void);
+PXLIB_API void PX_SetAppHWND(PX_HWND window);
+PXLIB_API void PX_SetHinst(PX_HINSTANCE instance);
+PXLIB_API void PX_SetLanguage(const PX_LANGUAGE_TABLE* table);
+PXLIB_API void PX_SetActiveNotify(int value);
+PXLIB_API void PX_SetNoFilter(int value);
+PXLIB_API void PX_EnableTilt(int value);
+PXLIB_API void PX_SetErrStr(int unused, const PX_CHAR* text);
+PXLIB_API void PX_SetFontSize(const PX_CHAR* face, int size);
+PXLIB_API int PX_EnableRawInput(int value);
+PXLIB_API int PX_SetSimpleMode(int value);
+PXLIB_API int PX_SetSlowdoenModifier(unsigned combination, int divisor);
+
+// Utilities.
+// The array stored in *out is allocated with new[]; the caller releases it with delete[].
+PXLIB_API int PX_MISC_LoadBinaryFromID(unsigned id, uint8_t** out, PX_HINSTANCE module);
+PXLIB_API PX_PICTURE* PX_MISC_LoadPNGFromID(unsigned id, PX_HINSTANCE module);
+PXLIB_API int PX_MISC_Hex2Dec(const PX_CHAR* text);
+PXLIB_API bool isWin11(void);
+
+// Actions. `text` may be null (empty); at most 256 characters of it are read.
+PXLIB_API int PX_ExecuteAction(uint8_t code, const uint8_t* parameters, int length, int pressed, const PX_CHAR* text);
+
+#ifdef __cplusplus
+}
+#endif
+
+// A C++ reference parameter: declared outside the C block but exported unmangled.
+extern "C" PXLIB_API void PX_MISC_CreateRoundPath(PX_PATH& path, int x, int y, int width, int height, int radius,
+                                                  int kind);
+
+// ---------------------------------------------------------------------------
+// Layouts
+
+static_assert(sizeof(PX_CHAR) == 2, "PX_CHAR is one UTF-16 code unit");
+static_assert(sizeof(HostEvent) == 4 * sizeof(uintptr_t), "HostEvent: kind and three words");
+static_assert(offsetof(HostEvent, data) == sizeof(uintptr_t), "HostEvent.data");
+static_assert(offsetof(HostEvent, data3) == 3 * sizeof(uintptr_t), "HostEvent.data3");
+
+static_assert(offsetof(PX_FUNCTION_DEF, press) == 1, "PX_FUNCTION_DEF.press");
+static_assert(offsetof(PX_FUNCTION_DEF, release) == 257, "PX_FUNCTION_DEF.release");
+static_assert(offsetof(PX_FUNCTION_DEF, url) == 514, "PX_FUNCTION_DEF.url");
+static_assert(sizeof(PX_FUNCTION_DEF) == 1026, "PX_FUNCTION_DEF size");
+
+static_assert(offsetof(PX_TRIGGER_DEF, model_id) == 8, "PX_TRIGGER_DEF.model_id");
+static_assert(offsetof(PX_TRIGGER_DEF, usb_vid) == 16, "PX_TRIGGER_DEF.usb_vid");
+static_assert(offsetof(PX_TRIGGER_DEF, trigger_id) == 24, "PX_TRIGGER_DEF.trigger_id");
+static_assert(offsetof(PX_TRIGGER_DEF, swap45) == 29, "PX_TRIGGER_DEF.swap45");
+static_assert(offsetof(PX_TRIGGER_DEF, function) == 30, "PX_TRIGGER_DEF.function");
+static_assert(sizeof(PX_TRIGGER_DEF) == 1056, "PX_TRIGGER_DEF size");
+
+static_assert(offsetof(PX_TRIGGER_EVENT_BLOCK, pressed) == 4, "PX_TRIGGER_EVENT_BLOCK.pressed");
+static_assert(sizeof(PX_TRIGGER_EVENT_BLOCK) == 12, "PX_TRIGGER_EVENT_BLOCK size");
+
+static_assert(offsetof(PX_MODEL_FILTER, model_id) == 2, "PX_MODEL_FILTER.model_id");
+static_assert(offsetof(PX_MODEL_FILTER, usb_vid) == 8, "PX_MODEL_FILTER.usb_vid");
+static_assert(sizeof(PX_MODEL_FILTER) == 16, "PX_MODEL_FILTER size");
+
+static_assert(sizeof(PX_RECEIVER_SLOT) == 20, "PX_RECEIVER_SLOT size");
+static_assert(sizeof(PX_DEVICE_OPERATIONS) == 20 * sizeof(void*), "PX_DEVICE_OPERATIONS: twenty entries");
+static_assert(offsetof(PX_ITEM_DEF, version) == 16, "PX_ITEM_DEF.version");
+static_assert(offsetof(PX_ITEM_DEF, bt_address) == 20, "PX_ITEM_DEF.bt_address");
+static_assert(offsetof(PX_ITEM_DEF, usb_pid) == 28, "PX_ITEM_DEF.usb_pid");
+static_assert(offsetof(PX_ITEM_DEF, unique_id) == 40, "PX_ITEM_DEF.unique_id");
+static_assert(offsetof(PX_ITEM_DEF, rate) == 96, "PX_ITEM_DEF.rate");
+static_assert(offsetof(PX_ITEM_DEF, slot_extra) == 104, "PX_ITEM_DEF.slot_extra");
+static_assert(offsetof(PX_ITEM_DEF, slots) == 112, "PX_ITEM_DEF.slots");
+static_assert(offsetof(PX_ITEM_DEF, path) == 232, "PX_ITEM_DEF.path");
+static_assert(offsetof(PX_ITEM_DEF, flags) == 1576, "PX_ITEM_DEF.flags");
+static_assert(offsetof(PX_ITEM_DEF, buffer_a) % sizeof(void*) == 0, "PX_ITEM_DEF.buffer_a alignment");
+static_assert(offsetof(PX_ITEM_DEF, operations) % sizeof(void*) == 0, "PX_ITEM_DEF.operations alignment");
+
+static_assert(offsetof(PX_FIRMWARE_DEF, length) == 12, "PX_FIRMWARE_DEF.length");
+static_assert(offsetof(PX_FIRMWARE_DEF, model_name) == 20, "PX_FIRMWARE_DEF.model_name");
+static_assert(sizeof(PX_FIRMWARE_DEF) == 212, "PX_FIRMWARE_DEF size");
+
+static_assert(offsetof(PX_MENU_BUTTON_DATA, no_hit) == 520, "PX_MENU_BUTTON_DATA.no_hit");
+static_assert(offsetof(PX_MENU_BUTTON_DATA, image) == 528, "PX_MENU_BUTTON_DATA.image");
+static_assert(offsetof(PX_MENU_USER_DATA, define) == 4, "PX_MENU_USER_DATA.define");
+static_assert(sizeof(PX_MENU_USER_DATA) == 1032, "PX_MENU_USER_DATA size");
+
+#endif  // PXLIB_H

@@ -1,0 +1,181 @@
+// The platform ports: the only way the library's logic reaches the operating system.
+// The Windows build binds them to the real system (os/win32), the native build to the
+// simulated platform (os/sim).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace px::os {
+
+using Text = std::u16string;
+using WindowId = uintptr_t;  // 0 = no window
+using ModuleId = void*;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+};
+
+// Time. Every wait of the library goes through here, so that the simulated clock
+// can run protocols and delays without sleeping.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual uint64_t NowMs() = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
+};
+
+// One system input record. Key records use `vk`, `scan` and the key flags; mouse
+// records use `dx`, `dy`, `mouse_data` and the mouse flags.
+enum class InputKind : uint8_t { kMouse = 0, kKeyboard = 1 };
+
+struct InputRecord {
+  InputKind kind = InputKind::kKeyboard;
+  uint16_t vk = 0;
+  uint16_t scan = 0;
+  uint32_t flags = 0;
+  int32_t dx = 0;
+  int32_t dy = 0;
+  int32_t mouse_data = 0;
+  uintptr_t extra = 0;
+};
+
+// Key flags.
+constexpr uint32_t kKeyExtended = 0x0001;
+constexpr uint32_t kKeyUp = 0x0002;
+constexpr uint32_t kKeyScanCode = 0x0008;
+// Mouse flags.
+constexpr uint32_t kMouseMove = 0x0001;
+constexpr uint32_t kMouseLeftDown = 0x0002;
+constexpr uint32_t kMouseLeftUp = 0x0004;
+constexpr uint32_t kMouseRightDown = 0x0008;
+constexpr uint32_t kMouseRightUp = 0x0010;
+constexpr uint32_t kMouseMiddleDown = 0x0020;
+constexpr uint32_t kMouseMiddleUp = 0x0040;
+constexpr uint32_t kMouseXDown = 0x0080;
+constexpr uint32_t kMouseXUp = 0x0100;
+constexpr uint32_t kMouseWheel = 0x0800;
+constexpr uint32_t kMouseHWheel = 0x1000;
+constexpr int32_t kWheelDelta = 120;
+
+class InputPort {
+ public:
+  virtual ~InputPort() = default;
+  // Injects the records in one system call, so nothing comes between them.
+  virtual void Inject(const InputRecord* records, int count) = 0;
+  // The scan code of a virtual key in the current keyboard layout, 0 when none.
+  virtual uint16_t ScanCodeOf(uint16_t vk) = 0;
+};
+
+struct DisplayMode {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  uint32_t orientation = 0;  // quarter turns, 0 to 3
+};
+
+// Windows, focus, input method, cursor and displays.
+class DesktopPort {
+ public:
+  virtual ~DesktopPort() = default;
+  virtual bool ButtonsSwapped() = 0;
+  virtual WindowId ForegroundWindow() = 0;
+  // The keyboard-focus window of the thread that owns `window`, 0 when none.
+  virtual WindowId FocusWindowOf(WindowId window) = 0;
+  // The default input method window of `window`, 0 when none.
+  virtual WindowId ImeWindowOf(WindowId window) = 0;
+  // Sends an input method control request to an input method window.
+  virtual intptr_t ImeControl(WindowId ime, uint32_t request, intptr_t value) = 0;
+  // The executable path of the process that owns `window`; empty when unknown.
+  virtual Text ProcessPathOf(WindowId window) = 0;
+  virtual Point CursorPos() = 0;
+  virtual bool DisplayModeAt(Point point, DisplayMode* mode) = 0;
+  // Applies a mode to the display under `point` for this session only.
+  virtual bool ApplyDisplayMode(Point point, const DisplayMode& mode) = 0;
+  // Asks the window manager to draw the window's frame dark.
+  virtual void SetDarkFrame(WindowId window) = 0;
+};
+
+constexpr int kShowHidden = 0;
+constexpr int kShowNormal = 1;
+
+struct ShellCommand {
+  Text verb;  // empty: the default verb
+  Text file;
+  Text parameters;
+  int show = kShowNormal;
+};
+
+// Opening files, programs and URLs, and the system actions that go through the shell.
+class ShellPort {
+ public:
+  virtual ~ShellPort() = default;
+  virtual void Execute(const ShellCommand& command) = 0;
+  virtual void ToggleDesktop() = 0;
+  virtual void LockWorkstation() = 0;
+  virtual bool FileExists(const Text& path) = 0;
+  virtual Text ExpandEnvironment(const Text& text) = 0;
+  // Monitor brightness, 0 to 100.
+  virtual bool ReadBrightness(int* percent) = 0;
+  virtual bool WriteBrightness(int percent) = 0;
+  // COM on the calling thread; EnterCom returns whether LeaveCom must follow.
+  virtual bool EnterCom() = 0;
+  virtual void LeaveCom() = 0;
+};
+
+class RegistryPort {
+ public:
+  virtual ~RegistryPort() = default;
+  // Reads a text value under the machine-wide root.
+  virtual bool ReadMachineText(const Text& key, const Text& value, Text* out) = 0;
+};
+
+class Event {
+ public:
+  virtual ~Event() = default;
+  virtual void Set() = 0;
+  virtual void Reset() = 0;
+  // Releases the current waiters and leaves the event reset.
+  virtual void Pulse() = 0;
+  // True when signalled within `timeout_ms`.
+  virtual bool Wait(uint32_t timeout_ms) = 0;
+};
+
+class NamedMutex {
+ public:
+  virtual ~NamedMutex() = default;
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+};
+
+class SyncPort {
+ public:
+  virtual ~SyncPort() = default;
+  virtual std::unique_ptr<Event> CreateEvent(bool manual_reset, bool signalled, bool inheritable) = 0;
+  // Creates or opens a mutex shared between processes; null on failure.
+  virtual std::unique_ptr<NamedMutex> CreateNamedMutex(const Text& name) = 0;
+};
+
+// Resources of a loaded module and the decoding of pictures.
+class ResourcePort {
+ public:
+  virtual ~ResourcePort() = default;
+  // The bytes of resource `id` of the named type; false when missing or empty.
+  virtual bool Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) = 0;
+};
+
+struct Platform {
+  Clock* clock;
+  InputPort* input;
+  DesktopPort* desktop;
+  ShellPort* shell;
+  RegistryPort* registry;
+  SyncPort* sync;
+  ResourcePort* resources;
+};
+
+// The platform the library runs on, fixed for the life of the process.
+Platform& Current();
+
+}  // namespace px::os

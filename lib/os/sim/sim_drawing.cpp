@@ -1,0 +1,33 @@
+// Pictures and paths of the simulated platform: a picture is the size read from a PNG
+// header, a path the list of its segments.
+#include <cstring>
+
+#include "os/sim/sim_platform.h"
+
+namespace px::os {
+namespace {
+
+uint32_t BigEndian32(const uint8_t* bytes) {
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+}  // namespace
+
+PX_PICTURE* DecodePicture(const uint8_t* data, uint32_t size) {
+  static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  constexpr uint32_t kHeaderEnd = 24;  // signature, chunk length and type, width, height
+  if (data == nullptr || size < kHeaderEnd || std::memcmp(data, kSignature, sizeof(kSignature)) != 0 ||
+      std::memcmp(data + 12, "IHDR", 4) != 0) {
+    return nullptr;
+  }
+  const uint32_t width = BigEndian32(data + 16);
+  const uint32_t height = BigEndian32(data + 20);
+  if (width == 0 || height == 0) return nullptr;
+  return new PX_PICTURE{width, height};
+}
+
+void AppendSegments(PX_PATH& path, const PathSegment* segments, int count) {
+  path.segments.insert(path.segments.end(), segments, segments + count);
+}
+
+}  // namespace px::os

@@ -1,0 +1,29 @@
+#include "os/sim/sim_platform.h"
+
+namespace px::sim {
+
+void SimPlatform::Reset() {
+  clock.Reset();
+  input.Reset();
+  desktop.Reset();
+  shell.Reset();
+  registry.Reset();
+  resources.Reset();
+}
+
+SimPlatform& Sim() {
+  static SimPlatform platform;
+  return platform;
+}
+
+}  // namespace px::sim
+
+namespace px::os {
+
+Platform& Current() {
+  sim::SimPlatform& sim = sim::Sim();
+  static Platform platform{&sim.clock, &sim.input, &sim.desktop, &sim.shell, &sim.registry, &sim.sync, &sim.resources};
+  return platform;
+}
+
+}  // namespace px::os

@@ -1,0 +1,211 @@
+// The simulated platform: an in-memory, deterministic stand-in for every port. Tests
+// set it up, drive the library and assert on what was injected, opened and created.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "os/drawing.h"
+#include "os/platform.h"
+
+struct PX_PICTURE {
+  uint32_t width;
+  uint32_t height;
+};
+
+struct PX_PATH {
+  std::vector<px::os::PathSegment> segments;
+};
+
+namespace px::sim {
+
+using os::Text;
+
+// Virtual time: sleeping advances it at once.
+class SimClock : public os::Clock {
+ public:
+  uint64_t NowMs() override;
+  void SleepMs(uint32_t ms) override;
+  void Reset();
+
+ private:
+  std::atomic<uint64_t> now_ms_{0};
+};
+
+// Keeps every injected record in order; `calls` counts the system calls.
+class InputRecorder : public os::InputPort {
+ public:
+  void Inject(const os::InputRecord* records, int count) override;
+  uint16_t ScanCodeOf(uint16_t vk) override;
+
+  std::vector<os::InputRecord> Records();
+  int Calls();
+  // Waits (for at most `timeout_ms` of real time) until `count` records are in.
+  bool WaitForRecords(size_t count, uint32_t timeout_ms);
+  void Reset();
+  // Keeps capacity for `count` records so that recording does not allocate.
+  void Reserve(size_t count);
+
+ private:
+  std::mutex lock_;
+  std::condition_variable arrived_;
+  std::vector<os::InputRecord> records_;
+  int calls_ = 0;
+};
+
+struct SimWindow {
+  Text window_class;
+  Text process_path;
+  os::WindowId focus = 0;  // keyboard focus of the owning thread
+  os::WindowId ime = 0;    // default input method window
+  bool dark_frame = false;
+};
+
+struct SimMonitor {
+  int left = 0;
+  int top = 0;
+  os::DisplayMode mode;
+};
+
+struct ImeRequest {
+  os::WindowId ime;
+  uint32_t request;
+  intptr_t value;
+};
+
+class VirtualDesktop : public os::DesktopPort {
+ public:
+  bool ButtonsSwapped() override;
+  os::WindowId ForegroundWindow() override;
+  os::WindowId FocusWindowOf(os::WindowId window) override;
+  os::WindowId ImeWindowOf(os::WindowId window) override;
+  intptr_t ImeControl(os::WindowId ime, uint32_t request, intptr_t value) override;
+  Text ProcessPathOf(os::WindowId window) override;
+  os::Point CursorPos() override;
+  bool DisplayModeAt(os::Point point, os::DisplayMode* mode) override;
+  bool ApplyDisplayMode(os::Point point, const os::DisplayMode& mode) override;
+  void SetDarkFrame(os::WindowId window) override;
+
+  // Set-up and inspection.
+  void Reset();
+  os::WindowId AddWindow(SimWindow window);
+  SimWindow Window(os::WindowId id);
+  void SetForeground(os::WindowId id);
+  void SetButtonsSwapped(bool swapped);
+  void SetCursor(os::Point point);
+  void AddMonitor(SimMonitor monitor);
+  std::vector<SimMonitor> Monitors();
+  void SetImeOpen(os::WindowId ime, bool open);
+  bool ImeOpen(os::WindowId ime);
+  std::vector<ImeRequest> ImeRequests();
+
+ private:
+  int MonitorIndexAt(os::Point point);
+  void SetImeOpenLocked(os::WindowId ime, bool open);
+
+  std::mutex lock_;
+  std::map<os::WindowId, SimWindow> windows_;
+  std::set<os::WindowId> open_imes_;
+  std::vector<ImeRequest> ime_requests_;
+  std::vector<SimMonitor> monitors_;
+  os::WindowId foreground_ = 0;
+  os::WindowId next_id_ = 0x100;
+  bool swapped_ = false;
+  os::Point cursor_;
+};
+
+class ShellRecorder : public os::ShellPort {
+ public:
+  void Execute(const os::ShellCommand& command) override;
+  void ToggleDesktop() override;
+  void LockWorkstation() override;
+  bool FileExists(const Text& path) override;
+  Text ExpandEnvironment(const Text& text) override;
+  bool ReadBrightness(int* percent) override;
+  bool WriteBrightness(int percent) override;
+  bool EnterCom() override;
+  void LeaveCom() override;
+
+  void Reset();
+  std::vector<os::ShellCommand> Commands();
+  int DesktopToggles();
+  int WorkstationLocks();
+  void AddFile(const Text& path);
+  void SetEnvironment(const Text& name, const Text& value);
+  // A monitor with a brightness control; without one brightness cannot be read.
+  void SetBrightness(int percent);
+  int Brightness();
+  int ComDepth();
+
+ private:
+  std::mutex lock_;
+  std::vector<os::ShellCommand> commands_;
+  std::set<Text> files_;
+  std::map<Text, Text> environment_;
+  int desktop_toggles_ = 0;
+  int workstation_locks_ = 0;
+  int brightness_ = -1;
+  int com_depth_ = 0;
+};
+
+class SimRegistry : public os::RegistryPort {
+ public:
+  bool ReadMachineText(const Text& key, const Text& value, Text* out) override;
+  void SetMachineText(const Text& key, const Text& value, const Text& data);
+  void Reset();
+
+ private:
+  std::mutex lock_;
+  std::map<std::pair<Text, Text>, Text> values_;
+};
+
+class SimSync : public os::SyncPort {
+ public:
+  std::unique_ptr<os::Event> CreateEvent(bool manual_reset, bool signalled, bool inheritable) override;
+  std::unique_ptr<os::NamedMutex> CreateNamedMutex(const Text& name) override;
+  std::vector<Text> NamedMutexes();
+  int EventsCreated();
+  // Pulses of all events made here.
+  int Pulses();
+  void CountPulse();
+
+ private:
+  std::mutex lock_;
+  std::vector<Text> mutex_names_;
+  int events_created_ = 0;
+  int pulses_ = 0;
+};
+
+class SimResources : public os::ResourcePort {
+ public:
+  bool Find(os::ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) override;
+  void Add(os::ModuleId module, unsigned id, const Text& type, std::vector<uint8_t> bytes);
+  void Reset();
+
+ private:
+  std::mutex lock_;
+  std::map<std::tuple<os::ModuleId, unsigned, Text>, std::vector<uint8_t>> resources_;
+};
+
+struct SimPlatform {
+  SimClock clock;
+  InputRecorder input;
+  VirtualDesktop desktop;
+  ShellRecorder shell;
+  SimRegistry registry;
+  SimSync sync;
+  SimResources resources;
+
+  // Back to an empty machine: no windows, monitors, files, values or records.
+  void Reset();
+};
+
+SimPlatform& Sim();
+
+}  // namespace px::sim
