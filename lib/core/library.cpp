@@ -30,15 +30,14 @@ LibraryState& State() {
   return state;
 }
 
-void CopyModelTable(const PX_MODEL_FILTER* table, int count) {
-  ModelTable& models = State().models;
+}  // namespace
+
+void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count) {
   if (count > 0 && table == nullptr) count = 0;
   int rows = std::min(count, kMaxModelFilters);
   if (rows > 0) std::memcpy(models.rows, table, sizeof(PX_MODEL_FILTER) * rows);
   models.count = count > kMaxModelFilters ? kMaxModelFilters : count;
 }
-
-}  // namespace
 
 const ModelTable& Models() { return State().models; }
 
@@ -62,7 +61,7 @@ extern "C" PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FI
   if (!state.wake_up) state.wake_up = os.sync->CreateEvent(true, true, true);
   if (state.initialised) return 0;
   state.initialised = true;
-  px::core::CopyModelTable(table, count);
+  px::core::CopyModelTable(state.models, table, count);
   px::core::SetHostCallback(callback);
   state.exchange_mutex = os.sync->CreateNamedMutex(u"LOCAL\\px_2801MLIB");
   state.presence_mutex = os.sync->CreateNamedMutex(u"LOCAL\\px_HIGHTLAP");

@@ -18,6 +18,10 @@ struct ModelTable {
 
 const ModelTable& Models();
 
+// Copies `count` rows of `table` into `models`, at most the capacity; a null table
+// copies nothing.
+void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count);
+
 // Wakes the scroll thread (manual-reset event, pulsed by producers).
 void PulseWakeUp();
 

@@ -1,1 +1,326 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "actions/action_state.h"
+#include "actions/brightness.h"
+#include "sim_fixture.h"
+
+namespace px::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using Lines = std::vector<std::string>;
+
+struct ActionCase {
+  const char* name;
+  uint8_t code;
+  std::vector<uint8_t> press;
+  std::vector<uint8_t> release;
+  std::u16string text;
+  Lines on_press;
+  Lines on_release;
+};
+
+void PrintTo(const ActionCase& c, std::ostream* out) { *out << c.name; }
+
+class ActionTableTest : public SimTest, public ::testing::WithParamInterface<ActionCase> {};
+
+TEST_P(ActionTableTest, InjectsOrOpensOnTheRightEdge) {
+  const ActionCase& c = GetParam();
+  EXPECT_THAT(Execute(c.code, c.press, true, c.text), ElementsAreArray(c.on_press));
+  EXPECT_THAT(Execute(c.code, c.release, false, c.text), ElementsAreArray(c.on_release));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, ActionTableTest,
+    ::testing::Values(
+        ActionCase{"click_left", 1, {1, 1}, {0, 1}, u"", {"mouse left down"}, {"mouse left up"}},
+        ActionCase{"click_right_middle", 1, {1, 6}, {0, 6}, u"",
+                   {"mouse right down middle down"}, {"mouse right up middle up"}},
+        ActionCase{"click_side", 1, {1, 16}, {0, 16}, u"", {"mouse side down data 2"}, {"mouse side up data 2"}},
+        ActionCase{"keys_ctrl_a", 2, {1, 17, 65, 0}, {0, 65, 17}, u"",
+                   {"key 17 down", "key 65 down"}, {"key 65 up", "key 17 up"}},
+        ActionCase{"keys_stop_at_zero", 2, {1, 17, 0, 65}, {0, 17, 0, 65}, u"", {"key 17 down"}, {"key 17 up"}},
+        ActionCase{"keys_extended", 2, {1, 163, 46}, {0, 46, 163}, u"",
+                   {"key 163 down ext", "key 46 down ext"}, {"key 46 up ext", "key 163 up ext"}},
+        ActionCase{"wheel_press_only", 6, {1, 0, 0}, {}, u"", {"wheel 120"}, {}},
+        ActionCase{"wheel_down_two", 6, {0xFE, 0, 0}, {}, u"", {"wheel -240"}, {}},
+        ActionCase{"wheel_with_ctrl_shift", 6, {1, 0, 3}, {}, u"",
+                   {"key 16 down", "key 17 down", "wheel 120", "key 16 up", "key 17 up"}, {}},
+        ActionCase{"this_computer", 10, {}, {}, u"",
+                   {"shell open ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}, {}},
+        ActionCase{"calculator", 11, {}, {}, u"", {"shell open calc.exe"}, {}},
+        ActionCase{"toggle_desktop", 12, {}, {}, u"", {"toggle desktop"}, {}},
+        ActionCase{"browser", 13, {}, {}, u"", {"shell open http://"}, {}},
+        ActionCase{"shortcut", 21, {9, 17, 16, 83}, {9, 17, 16, 83}, u"",
+                   {"key 17 down", "key 16 down", "key 83 down", "key 83 up", "key 16 up", "key 17 up"}, {}},
+        ActionCase{"open_text", 30, {}, {}, u"https://example.org/a b", {"shell open https://example.org/a b"}, {}},
+        ActionCase{"open_empty_text", 30, {}, {}, u"", {}, {}},
+        ActionCase{"chatgpt", 31, {0}, {0}, u"", {"shell open chatgpt:"}, {}},
+        ActionCase{"claude", 31, {2}, {2}, u"", {"shell open claude://"}, {}},
+        ActionCase{"assistant_unknown", 31, {3}, {3}, u"", {}, {}},
+        ActionCase{"lock", 32, {}, {}, u"", {}, {"lock workstation"}},
+        ActionCase{"nothing", 33, {1, 2, 3}, {1, 2, 3}, u"", {}, {}},
+        ActionCase{"word", 35, {1}, {1}, u"", {"shell open winword.exe"}, {}},
+        ActionCase{"powerpoint", 35, {2}, {2}, u"", {"shell open POWERPNT.exe"}, {}},
+        ActionCase{"excel_for_3", 35, {3}, {3}, u"", {"shell open excel.exe"}, {}},
+        ActionCase{"photoshop", 35, {5}, {5}, u"", {"shell open Photoshop.exe"}, {}},
+        ActionCase{"illustrator", 35, {6}, {6}, u"", {"shell open Illustrator.exe"}, {}},
+        ActionCase{"notepad", 35, {7}, {7}, u"", {"shell open notepad.exe"}, {}},
+        ActionCase{"zoom_in", 38, {1}, {1}, u"", {"key 17 down", "wheel 120", "key 17 up"}, {}},
+        ActionCase{"zoom_out", 38, {0}, {0}, u"", {"key 17 down", "wheel -120", "key 17 up"}, {}},
+        ActionCase{"open_default_verb", 41, {}, {}, u"C:\\Tools\\app.exe", {"shell (default) C:\\Tools\\app.exe"}, {}},
+        ActionCase{"open_default_empty", 41, {}, {}, u"", {}, {}},
+        // Tool codes whose windows do not exist do nothing observable.
+        ActionCase{"laser_or_spotlight", 14, {1}, {1}, u"", {}, {}},
+        ActionCase{"clipboard_history", 36, {}, {}, u"", {}, {}},
+        ActionCase{"ring_menu", 34, {1, 1}, {}, u"", {}, {}}),
+    [](const ::testing::TestParamInfo<ActionCase>& info) { return std::string(info.param.name); });
+
+class ExecutorTest : public SimTest {
+ protected:
+  actions::ActionState& modes = actions::Modes();
+};
+
+TEST_F(ExecutorTest, CodesOutsideTheTableReturn256AndDoNothing) {
+  const uint8_t list[256] = {1, 17, 65};
+  for (int code : {0, 3, 4, 7, 8, 9, 23, 39, 40, 42, 99, 254, 255}) {
+    EXPECT_EQ(PX_ExecuteAction(static_cast<uint8_t>(code), list, 256, 1, nullptr), 256) << code;
+    EXPECT_EQ(PX_ExecuteAction(static_cast<uint8_t>(code), list, 256, 0, nullptr), 256) << code;
+  }
+  EXPECT_THAT(TakeObservations(), IsEmpty());
+}
+
+TEST_F(ExecutorTest, KeysWaitTwoMillisecondsAfterThePressOnly) {
+  const uint64_t start = sim.clock.NowMs();
+  Execute(2, {1, 17}, true);
+  EXPECT_EQ(sim.clock.NowMs(), start + 2);
+  Execute(2, {0, 17}, false);
+  EXPECT_EQ(sim.clock.NowMs(), start + 2);
+}
+
+TEST_F(ExecutorTest, ComIsHeldOnlyForTheCall) {
+  Execute(12, {}, true);
+  EXPECT_EQ(sim.shell.ComDepth(), 0);
+}
+
+TEST_F(ExecutorTest, WheelModeReleasedUnusedTapsMuteOnce) {
+  EXPECT_THAT(Execute(15, {1, 4}, true), IsEmpty());
+  EXPECT_EQ(modes.wheel_mode.load(), 1);
+  EXPECT_EQ(modes.wheel_variant.load(), 4);
+  EXPECT_THAT(Execute(15, {}, false), ElementsAre("key 173 down", "key 173 up"));
+  EXPECT_EQ(modes.wheel_mode.load(), 0);
+}
+
+TEST_F(ExecutorTest, WheelModeUsedOrOtherModeDoesNotMute) {
+  Execute(15, {1}, true);
+  modes.wheel_used.store(1);  // the wheel turned while held
+  EXPECT_THAT(Execute(15, {}, false), IsEmpty());
+  Execute(15, {2}, true);
+  EXPECT_EQ(modes.wheel_used.load(), 0);
+  EXPECT_THAT(Execute(15, {}, false), IsEmpty());
+  EXPECT_EQ(modes.wheel_mode.load(), 0);
+}
+
+TEST_F(ExecutorTest, MotionModeClearsAccumulatorsAndMutesWhenUnused) {
+  modes.motion_accumulator_x.store(7);
+  modes.motion_accumulator_y.store(-3);
+  Execute(16, {1}, true);
+  EXPECT_EQ(modes.motion_mode.load(), 1);
+  EXPECT_EQ(modes.motion_accumulator_x.load(), 0);
+  EXPECT_EQ(modes.motion_accumulator_y.load(), 0);
+  EXPECT_THAT(Execute(16, {}, false), ElementsAre("key 173 down", "key 173 up"));
+
+  Execute(16, {1}, true);
+  modes.motion_used.store(1);
+  EXPECT_THAT(Execute(16, {}, false), IsEmpty());
+  EXPECT_EQ(modes.motion_used.load(), 0);
+  EXPECT_EQ(modes.motion_mode.load(), 0);
+}
+
+TEST_F(ExecutorTest, SlowDownLastsWhileHeld) {
+  modes.slowdown_remainder_x.store(5);
+  modes.slowdown_remainder_y.store(6);
+  Execute(19, {3}, true);
+  EXPECT_EQ(modes.slowdown_active.load(), 1);
+  EXPECT_EQ(modes.slowdown_divisor.load(), 4);
+  EXPECT_EQ(modes.slowdown_remainder_x.load(), 0);
+  EXPECT_EQ(modes.slowdown_remainder_y.load(), 0);
+  Execute(19, {}, false);
+  EXPECT_EQ(modes.slowdown_active.load(), 0);
+}
+
+TEST_F(ExecutorTest, AutoScrollStepLastsWhileHeld) {
+  Execute(28, {}, true);
+  EXPECT_EQ(modes.auto_scroll_step.load(), -1);
+  Execute(28, {}, false);
+  EXPECT_EQ(modes.auto_scroll_step.load(), 0);
+  Execute(29, {}, true);
+  EXPECT_EQ(modes.auto_scroll_step.load(), 1);
+  Execute(29, {}, false);
+  EXPECT_EQ(modes.auto_scroll_step.load(), 0);
+}
+
+TEST_F(ExecutorTest, SmoothScrollAddsToThePendingTotalAndWakesTheScrollThread) {
+  PX_InitLib(nullptr, nullptr, 0);  // creates the wake-up event
+  const int32_t before = modes.pending_scroll.load();
+  const int pulses = sim.sync.Pulses();
+  EXPECT_THAT(Execute(6, {0, 0xFD, 0}, true), IsEmpty());
+  EXPECT_EQ(modes.pending_scroll.load(), before - 3);
+  EXPECT_EQ(sim.sync.Pulses(), pulses + 1);
+  modes.pending_scroll.store(before);
+}
+
+TEST_F(ExecutorTest, DoubleClickUsesThePrimaryButtonOnItsOwnThread) {
+  for (bool swapped : {false, true}) {
+    SCOPED_TRACE(swapped);
+    sim.input.Reset();
+    TakeObservations();
+    sim.desktop.SetButtonsSwapped(swapped);
+    const uint64_t start = sim.clock.NowMs();
+    Execute(5, {}, false);
+    EXPECT_THAT(TakeObservations(), IsEmpty());
+    EXPECT_EQ(PX_ExecuteAction(5, nullptr, 0, 1, nullptr), 1);
+    ASSERT_TRUE(sim.input.WaitForRecords(4, 5000));
+    const std::string b = swapped ? "right" : "left";
+    EXPECT_THAT(TakeObservations(), ElementsAre("mouse " + b + " down", "mouse " + b + " up",
+                                                "mouse " + b + " down", "mouse " + b + " up"));
+    EXPECT_EQ(sim.clock.NowMs(), start + 60);
+  }
+}
+
+TEST_F(ExecutorTest, RotationHappensOnReleaseAndFourTurnsComeBack) {
+  sim.desktop.AddMonitor({0, 0, {1920, 1080, 0}});
+  sim.desktop.AddMonitor({1920, 0, {1280, 1024, 0}});
+  sim.desktop.SetCursor({2000, 10});
+  Execute(24, {}, true);
+  EXPECT_EQ(sim.desktop.Monitors()[1].mode.orientation, 0u);
+  Execute(24, {}, false);
+  os::DisplayMode turned = sim.desktop.Monitors()[1].mode;
+  EXPECT_EQ(turned.orientation, 1u);
+  EXPECT_EQ(turned.width, 1024u);
+  EXPECT_EQ(turned.height, 1280u);
+  for (int i = 0; i < 3; ++i) {
+    Execute(24, {}, true);
+    Execute(24, {}, false);
+  }
+  os::DisplayMode back = sim.desktop.Monitors()[1].mode;
+  EXPECT_EQ(back.orientation, 0u);
+  EXPECT_EQ(back.width, 1280u);
+  EXPECT_EQ(back.height, 1024u);
+  EXPECT_EQ(sim.desktop.Monitors()[0].mode.orientation, 0u);
+}
+
+TEST_F(ExecutorTest, RotationWithTheCursorOffEveryMonitorDoesNothing) {
+  sim.desktop.AddMonitor({0, 0, {800, 600, 0}});
+  sim.desktop.SetCursor({-5, -5});
+  Execute(24, {}, false);
+  EXPECT_EQ(sim.desktop.Monitors()[0].mode.orientation, 0u);
+}
+
+TEST(BrightnessTest, StepsOfTenWithinTheRange) {
+  struct Case {
+    int current, step, expected;
+  } cases[] = {{50, 1, 60}, {89, 1, 99}, {90, 1, 100}, {95, 1, 100}, {100, 1, 100}, {50, -1, 40},
+               {11, -1, 1}, {10, -1, 0},  {8, -1, 0},   {0, -1, 0},    {50, 0, 50},   {50, -7, 40}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(actions::NextBrightness(c.current, c.step), c.expected) << c.current << " " << c.step;
+  }
+}
+
+TEST_F(ExecutorTest, BrightnessActionsChangeTheMonitor) {
+  sim.shell.SetBrightness(95);
+  Execute(25, {}, true);
+  EXPECT_EQ(sim.shell.Brightness(), 100);
+  Execute(26, {}, true);
+  Execute(26, {}, false);
+  EXPECT_EQ(sim.shell.Brightness(), 90);
+}
+
+TEST_F(ExecutorTest, BrightnessWithoutAControlChangesNothing) {
+  EXPECT_EQ(PX_ExecuteAction(25, nullptr, 256, 1, nullptr), 1);
+  EXPECT_EQ(sim.shell.Brightness(), -1);
+}
+
+TEST_F(ExecutorTest, CopilotPrefersTheInstalledProgramThenThePerUserOneThenTheWeb) {
+  const std::u16string per_user = u"C:\\Users\\ann\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
+  sim.shell.SetEnvironment(u"USERNAME", u"ann");
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/"));
+  sim.shell.AddFile(per_user);
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open " + Narrow(per_user)));
+  sim.shell.AddFile(u"C:\\Program Files\\Microsoft Copilot\\Copilot.exe");
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open C:\\Program Files\\Microsoft Copilot\\Copilot.exe"));
+}
+
+TEST_F(ExecutorTest, CopilotPerUserPathLongerThanAPathIsNotOpened) {
+  sim.shell.SetEnvironment(u"USERNAME", std::u16string(240, u'a'));
+  const std::u16string per_user =
+      u"C:\\Users\\" + std::u16string(240, u'a') + u"\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
+  sim.shell.AddFile(per_user);
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/"));
+}
+
+class PhotoshopZoomTest : public ExecutorTest {
+ protected:
+  void SetUp() override {
+    ExecutorTest::SetUp();
+    ime = sim.desktop.AddWindow({u"IME", u""});
+    const os::WindowId edit = sim.desktop.AddWindow({u"Edit", u"", 0, ime});
+    sim.desktop.SetForeground(sim.desktop.AddWindow({u"Photoshop", u"C:\\Adobe\\PHOTOSHOP.EXE", edit}));
+  }
+  os::WindowId ime = 0;
+};
+
+TEST_F(PhotoshopZoomTest, HoldsLeftCtrlByScanCodeAndTapsPlusOrMinus) {
+  EXPECT_THAT(Execute(38, {1}, true),
+              ElementsAre("scan 0x1D down", "key 187 down", "key 187 up", "scan 0x1D up"));
+  EXPECT_THAT(Execute(38, {0}, true),
+              ElementsAre("scan 0x1D down", "key 189 down", "key 189 up", "scan 0x1D up"));
+  EXPECT_THAT(Execute(38, {1}, false), IsEmpty());
+  EXPECT_EQ(sim.desktop.ImeRequests().size(), 2u);  // only the two status questions
+}
+
+TEST_F(PhotoshopZoomTest, ClosesAnOpenInputMethodFirst) {
+  sim.desktop.SetImeOpen(ime, true);
+  Execute(38, {1}, true);
+  EXPECT_FALSE(sim.desktop.ImeOpen(ime));
+  const auto requests = sim.desktop.ImeRequests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].request, 5u);
+  EXPECT_EQ(requests[1].request, 6u);
+  EXPECT_EQ(requests[1].value, 0);
+  EXPECT_EQ(requests[1].ime, ime);
+}
+
+TEST_F(ExecutorTest, BadParametersGiveDefinedResults) {
+  // Null list, negative and oversized lengths: the list reads as zeros past what is given.
+  EXPECT_EQ(PX_ExecuteAction(2, nullptr, 256, 1, nullptr), 1);
+  EXPECT_EQ(PX_ExecuteAction(21, nullptr, -5, 1, nullptr), 1);
+  EXPECT_THAT(TakeObservations(), IsEmpty());
+
+  const uint8_t two[2] = {1, 65};
+  EXPECT_EQ(PX_ExecuteAction(2, two, -1, 1, nullptr), 1);
+  EXPECT_THAT(TakeObservations(), IsEmpty());
+  EXPECT_EQ(PX_ExecuteAction(2, two, 2, 1, nullptr), 1);
+  EXPECT_THAT(TakeObservations(), ElementsAre("key 65 down"));
+  EXPECT_EQ(PX_ExecuteAction(2, two, 2, 0, nullptr), 1);
+  TakeObservations();
+
+  // A full list without a zero stops at 256 even when a larger length is given.
+  std::vector<uint8_t> keys(300, 65);
+  EXPECT_EQ(PX_ExecuteAction(2, keys.data(), 1000, 0, nullptr), 1);
+  EXPECT_EQ(TakeObservations().size(), 255u);
+  EXPECT_EQ(PX_ExecuteAction(99, keys.data(), 1000, 0, nullptr), 256);
+}
+
+TEST_F(ExecutorTest, TextWithoutTerminatorIsReadUpTo256Characters) {
+  std::vector<PX_CHAR> text(300, u'x');  // no terminator anywhere
+  EXPECT_EQ(PX_ExecuteAction(30, nullptr, 0, 1, text.data()), 1);
+  const auto commands = sim.shell.Commands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].file, std::u16string(256, u'x'));
+}
+
+}  // namespace
+}  // namespace px::test

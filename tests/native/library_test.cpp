@@ -1,1 +1,144 @@
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <atomic>
+
+#include "core/host_events.h"
+#include "core/library.h"
+#include "core/settings.h"
+#include "sim_fixture.h"
+
+namespace px::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::atomic<int> g_first_calls{0};
+std::atomic<int> g_second_calls{0};
+void FirstHost(HostEvent) { ++g_first_calls; }
+void SecondHost(HostEvent) { ++g_second_calls; }
+
+// The library starts once per process, so its whole life is one test.
+TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
+  auto& sim = sim::Sim();
+  const PX_MODEL_FILTER rows[2] = {{2, 255, 255, 255, 0, 0}, {14, 7, 1, 2, 0x093A, 0x2510}};
+  ASSERT_EQ(PX_InitLib(FirstHost, rows, 2), 1);
+  EXPECT_EQ(core::Models().count, 2);
+  EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
+  EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"LOCAL\\px_2801MLIB", u"LOCAL\\px_HIGHTLAP"));
+  EXPECT_EQ(sim.sync.EventsCreated(), 1);
+
+  EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
+  EXPECT_EQ(core::Models().count, 2);
+  EXPECT_TRUE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
+  EXPECT_EQ(g_first_calls.load(), 1);
+  EXPECT_EQ(g_second_calls.load(), 0);
+
+  PX_FreeLib();
+  EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
+  EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
+  EXPECT_FALSE(core::HasHostCallback());
+  EXPECT_EQ(g_second_calls.load(), 0);
+  EXPECT_EQ(sim.sync.NamedMutexes().size(), 2u);
+  EXPECT_EQ(sim.sync.EventsCreated(), 1);
+}
+
+TEST(ModelTableTest, CopiesWhatIsGivenWithinTheCapacity) {
+  std::vector<PX_MODEL_FILTER> rows(250);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i].model_id = static_cast<uint16_t>(i + 1);
+  struct Case {
+    const PX_MODEL_FILTER* table;
+    int count;
+    int stored;
+    int copied;
+  } cases[] = {{rows.data(), 3, 3, 3},     {rows.data(), 0, 0, 0},       {rows.data(), -4, -4, 0},
+               {nullptr, 5, 0, 0},         {rows.data(), 200, 200, 200}, {rows.data(), 250, 200, 200}};
+  for (const Case& c : cases) {
+    auto models = std::make_unique<core::ModelTable>();
+    core::CopyModelTable(*models, c.table, c.count);
+    EXPECT_EQ(models->count, c.stored) << c.count;
+    for (int i = 0; i < core::kMaxModelFilters; ++i) {
+      EXPECT_EQ(models->rows[i].model_id, i < c.copied ? i + 1 : 0) << c.count << " row " << i;
+    }
+  }
+}
+
+class SettersTest : public SimTest {
+ protected:
+  core::LibrarySettings& settings = core::Settings();
+};
+
+TEST_F(SettersTest, WordsAreStoredAsGiven) {
+  PX_SetActiveNotify(1);
+  PX_SetNoFilter(1);
+  PX_EnableTilt(5);
+  PX_SetHinst(reinterpret_cast<PX_HINSTANCE>(0x1234));
+  const PX_LANGUAGE_TABLE table{nullptr, 0};
+  PX_SetLanguage(&table);
+  EXPECT_EQ(PX_EnableRawInput(7), 7);
+  EXPECT_EQ(PX_SetSimpleMode(0), 0);
+  EXPECT_EQ(settings.active_notify.load(), 1);
+  EXPECT_EQ(settings.no_filter.load(), 1);
+  EXPECT_EQ(settings.tilt.load(), 5);
+  EXPECT_EQ(settings.module_instance.load(), reinterpret_cast<PX_HINSTANCE>(0x1234));
+  EXPECT_EQ(settings.language.load(), &table);
+  EXPECT_EQ(settings.raw_input_pass_through.load(), 7);
+  EXPECT_EQ(settings.simple_mode.load(), 0);
+  PX_SetSimpleMode(3);
+}
+
+TEST_F(SettersTest, SlowDownModifierKeepsTheLowByte) {
+  struct Case {
+    unsigned combination;
+    int divisor;
+    int stored;
+  } cases[] = {{0x101, 8, 1}, {0x0F, 4, 15}, {0xFFFFFFFF, 0, 0xFF}, {0, 8, 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(PX_SetSlowdoenModifier(c.combination, c.divisor), c.stored);
+    EXPECT_EQ(settings.slowdown_modifier.load(), static_cast<uint32_t>(c.stored));
+    EXPECT_EQ(settings.slowdown_divisor.load(), c.divisor);
+  }
+}
+
+TEST_F(SettersTest, FontSizeScalesAndEmptyFaceKeepsThePreviousOne) {
+  EXPECT_EQ(settings.FontFace(), u"Tahoma");
+  EXPECT_EQ(settings.font_size.load(), 28);
+  EXPECT_EQ(settings.scaled_font_size.load(), 40);
+  const PX_CHAR face[] = {'A', 'r', 'i', 'a', 'l', 0};
+  const PX_CHAR empty[] = {0};
+  struct Case {
+    const PX_CHAR* face;
+    int size;
+    int scaled;
+    std::u16string expected_face;
+  } cases[] = {{face, 15, 18, u"Arial"}, {empty, 28, 33, u"Arial"}, {nullptr, 5, 6, u"Arial"}, {face, -10, -12, u"Arial"}};
+  for (const Case& c : cases) {
+    PX_SetFontSize(c.face, c.size);
+    EXPECT_EQ(settings.font_size.load(), c.size);
+    EXPECT_EQ(settings.scaled_font_size.load(), c.scaled) << c.size;
+    EXPECT_EQ(settings.FontFace(), c.expected_face);
+  }
+}
+
+TEST_F(SettersTest, ErrorTextIsCopiedAndCutAt256Characters) {
+  EXPECT_EQ(settings.ErrorText(), u"選取內容太長,請縮小範圍");
+  std::vector<PX_CHAR> long_text(300, u'e');
+  PX_SetErrStr(0, long_text.data());
+  EXPECT_EQ(settings.ErrorText(), std::u16string(256, u'e'));
+}
+
+TEST_F(SettersTest, AppWindowIsStoredAndItsFrameDrawnDark) {
+  const os::WindowId window = sim.desktop.AddWindow({u"PointcraftDialog", u""});
+  PX_SetAppHWND(reinterpret_cast<PX_HWND>(window));
+  EXPECT_EQ(settings.app_window.load(), reinterpret_cast<PX_HWND>(window));
+  EXPECT_TRUE(sim.desktop.Window(window).dark_frame);
+}
+
+TEST_F(SettersTest, StopEndsTheCompanionServiceHidden) {
+  PX_Stop();
+  const auto commands = sim.shell.Commands();
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(DescribeShell(commands[0]), "shell open taskkill [/IM \"zel_service.exe\" /T /F] hidden");
+}
+
+}  // namespace
+}  // namespace px::test
