@@ -6,9 +6,9 @@
 #
 # PX_WINEPREFIX    Wine prefix (default: $HOME/.cache/pointcraft/wineprefix);
 #                  created on first use
-# PX_WINE_DISPLAY  unset: headless, null graphics driver
+# PX_WINE_DISPLAY  unset: headless, null graphics driver; runs in parallel
 #                  xvfb:  X11 driver on a fresh Xvfb screen, in the prefix
-#                         $PX_WINEPREFIX-x11
+#                         $PX_WINEPREFIX-x11; runs one at a time
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -28,7 +28,7 @@ unset DISPLAY
 
 ready="$prefix/.pointcraft-ready"
 
-# Commands are chained with && because errexit does not apply inside "|| ...".
+# Commands are chained with && because errexit does not apply inside "if !".
 make_prefix() {
   rm -rf "$prefix" &&
     wineboot -i && wineserver -w &&
@@ -38,26 +38,38 @@ make_prefix() {
     touch "$ready"
 }
 
+# Parallel runs wait here while the prefix is made or the session started.
+mkdir -p "$(dirname "$prefix")"
+exec 9>"$prefix.lock"
+flock 9
+
 if [[ ! -f $ready ]]; then
-  mkdir -p "$(dirname "$prefix")"
-  (
-    flock 9
-    if [[ ! -f $ready ]]; then
-      if [[ -d $prefix && -n "$(ls -A "$prefix")" && ! -e $prefix/dosdevices ]]; then
-        echo "wine-run: $prefix exists and is not a Wine prefix; not touching it" >&2
-        exit 1
-      fi
-      echo "wine-run: creating Wine prefix $prefix" >&2
-      if ! make_prefix >"$prefix.log" 2>&1 9>&-; then
-        echo "wine-run: creating $prefix failed:" >&2
-        cat "$prefix.log" >&2
-        exit 1
-      fi
-    fi
-  ) 9>"$prefix.lock"
+  if [[ -d $prefix && -n "$(ls -A "$prefix")" && ! -e $prefix/dosdevices ]]; then
+    echo "wine-run: $prefix exists and is not a Wine prefix; not touching it" >&2
+    exit 1
+  fi
+  echo "wine-run: creating Wine prefix $prefix" >&2
+  if ! make_prefix >"$prefix.log" 2>&1 9>&-; then
+    echo "wine-run: creating $prefix failed:" >&2
+    cat "$prefix.log" >&2
+    exit 1
+  fi
 fi
 
 if [[ $display == xvfb ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" wine "$@"
+  # Each run gets its own Wine session on its own screen: the session's
+  # desktop belongs to one X display. The lock stays held (inherited) until
+  # the session has ended.
+  exec xvfb-run -a -s "-screen 0 1280x800x24" \
+    bash -c 'wine "$@"; rc=$?; wineserver -w; exit $rc' wine-run "$@"
 fi
+
+# Wine's background processes keep the stdout/stderr of the process that
+# started the session open, and ctest waits for those to close. Start the
+# session here, detached, and keep it alive for a while between tests.
+if ! wineserver -k0 >/dev/null 2>&1; then
+  wineserver -p10 </dev/null >/dev/null 2>&1 9>&-
+  wine wineboot </dev/null >/dev/null 2>&1 9>&-
+fi
+exec 9>&-
 exec wine "$@"

@@ -1,1 +1,123 @@
-int main() { return 0; }
+// pxctl: a small host of PXLIB that uses nothing but the library's exports. It starts
+// the library, prints host events as they arrive and runs actions.
+//
+//   pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]
+//
+// runs the press edge with the given bytes and then the release edge, whose list is
+// the press list with its first byte cleared unless --release gives one.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "pxlib.h"
+
+namespace {
+
+constexpr int kListLength = 256;
+
+void PrintHostEvent(HostEvent event) {
+  std::printf("host event %d data=0x%llx data2=0x%llx data3=0x%llx\n", event.kind,
+              static_cast<unsigned long long>(event.data), static_cast<unsigned long long>(event.data2),
+              static_cast<unsigned long long>(event.data3));
+  std::fflush(stdout);
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]\n"
+               "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n");
+  return 2;
+}
+
+bool ParseByte(const char* text, uint8_t* value) {
+  char* end = nullptr;
+  const long number = std::strtol(text, &end, 0);
+  if (end == text || *end != 0 || number < 0 || number > 255) return false;
+  *value = static_cast<uint8_t>(number);
+  return true;
+}
+
+// UTF-8 to UTF-16; malformed bytes become U+FFFD.
+std::vector<PX_CHAR> Utf16(const std::string& text) {
+  std::vector<PX_CHAR> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
+    uint32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
+    bool valid = extra >= 0 && i + extra < text.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out.push_back(static_cast<PX_CHAR>(0xD800 + (code >> 10)));
+      out.push_back(static_cast<PX_CHAR>(0xDC00 + (code & 0x3FF)));
+    } else {
+      out.push_back(static_cast<PX_CHAR>(code));
+    }
+    i += extra + 1;
+  }
+  out.push_back(0);
+  return out;
+}
+
+struct ActionRequest {
+  uint8_t code = 0;
+  uint8_t press[kListLength] = {};
+  uint8_t release[kListLength] = {};
+  bool release_given = false;
+  std::string url;
+};
+
+bool ParseAction(int argc, char** argv, ActionRequest* request) {
+  if (argc < 3 || !ParseByte(argv[2], &request->code)) return false;
+  uint8_t* list = request->press;
+  int used = 0;
+  for (int i = 3; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--url") == 0) {
+      if (++i == argc) return false;
+      request->url = argv[i];
+    } else if (std::strcmp(argv[i], "--release") == 0) {
+      list = request->release;
+      used = 0;
+      request->release_given = true;
+    } else if (used == kListLength || !ParseByte(argv[i], &list[used++])) {
+      return false;
+    }
+  }
+  if (!request->release_given) {
+    std::memcpy(request->release, request->press, kListLength);
+    request->release[0] = 0;
+  }
+  return true;
+}
+
+int RunAction(const ActionRequest& request) {
+  const std::vector<PX_CHAR> url = Utf16(request.url);
+  const int pressed = PX_ExecuteAction(request.code, request.press, kListLength, 1, url.data());
+  const int released = PX_ExecuteAction(request.code, request.release, kListLength, 0, url.data());
+  std::printf("action %u: press %d, release %d\n", request.code, pressed, released);
+  return pressed == 1 && released == 1 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || std::strcmp(argv[1], "action") != 0) return Usage();
+  ActionRequest request;
+  if (!ParseAction(argc, argv, &request)) return Usage();
+  const int started = PX_InitLib(PrintHostEvent, nullptr, 0);
+  std::printf("library started: %d, Windows 11: %s\n", started, isWin11() ? "yes" : "no");
+  const int result = RunAction(request);
+  PX_FreeLib();
+  return result;
+}

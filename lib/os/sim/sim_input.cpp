@@ -51,12 +51,12 @@ void SimClock::SleepMs(uint32_t ms) { now_ms_.fetch_add(ms); }
 
 void SimClock::Reset() { now_ms_.store(0); }
 
+// Notifies under the lock, so a waiter cannot see the records, return and end the
+// process while this call is still inside the notification.
 void InputRecorder::Inject(const os::InputRecord* records, int count) {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    records_.insert(records_.end(), records, records + count);
-    ++calls_;
-  }
+  std::lock_guard<std::mutex> hold(lock_);
+  records_.insert(records_.end(), records, records + count);
+  ++calls_;
   arrived_.notify_all();
 }
 

@@ -1,0 +1,94 @@
+// Windows, focus, input method, cursor and displays.
+#include "os/win32/win32_platform.h"
+
+#include <dwmapi.h>
+#include <imm.h>
+
+namespace px::os::win32 {
+namespace {
+
+constexpr DWORD kMaxPathChars = 32768;
+constexpr DWORD kDarkFrameAttribute = 19;
+
+// The display device under `point` and its current mode.
+bool CurrentModeAt(Point point, MONITORINFOEXW* monitor, DEVMODEW* mode) {
+  HMONITOR handle = MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONULL);
+  if (handle == nullptr) return false;
+  *monitor = {};
+  monitor->cbSize = sizeof(*monitor);
+  if (!GetMonitorInfoW(handle, monitor)) return false;
+  *mode = {};
+  mode->dmSize = sizeof(*mode);
+  return EnumDisplaySettingsW(monitor->szDevice, ENUM_CURRENT_SETTINGS, mode) != FALSE;
+}
+
+}  // namespace
+
+bool WinDesktop::ButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
+
+WindowId WinDesktop::ForegroundWindow() { return IdOf(GetForegroundWindow()); }
+
+WindowId WinDesktop::FocusWindowOf(WindowId window) {
+  const DWORD thread = GetWindowThreadProcessId(WindowOf(window), nullptr);
+  if (thread == 0) return 0;
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(thread, &info)) return 0;
+  return IdOf(info.hwndFocus);
+}
+
+WindowId WinDesktop::ImeWindowOf(WindowId window) {
+  if (window == 0) return 0;  // the system would answer for the calling thread
+  return IdOf(ImmGetDefaultIMEWnd(WindowOf(window)));
+}
+
+intptr_t WinDesktop::ImeControl(WindowId ime, uint32_t request, intptr_t value) {
+  return SendMessageW(WindowOf(ime), WM_IME_CONTROL, request, value);
+}
+
+Text WinDesktop::ProcessPathOf(WindowId window) {
+  DWORD process_id = 0;
+  if (GetWindowThreadProcessId(WindowOf(window), &process_id) == 0) return Text();
+  OwnedHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process_id));
+  if (!process) return Text();
+  Text path(kMaxPathChars, u'\0');
+  DWORD length = kMaxPathChars;
+  if (!QueryFullProcessImageNameW(process.get(), 0, reinterpret_cast<wchar_t*>(&path[0]), &length)) return Text();
+  path.resize(length);
+  return path;
+}
+
+Point WinDesktop::CursorPos() {
+  POINT point = {};
+  if (!GetCursorPos(&point)) return Point();
+  return Point{point.x, point.y};
+}
+
+bool WinDesktop::DisplayModeAt(Point point, DisplayMode* mode) {
+  MONITORINFOEXW monitor;
+  DEVMODEW current;
+  if (!CurrentModeAt(point, &monitor, &current)) return false;
+  mode->width = current.dmPelsWidth;
+  mode->height = current.dmPelsHeight;
+  mode->orientation = current.dmDisplayOrientation;
+  return true;
+}
+
+bool WinDesktop::ApplyDisplayMode(Point point, const DisplayMode& mode) {
+  MONITORINFOEXW monitor;
+  DEVMODEW wanted;
+  if (!CurrentModeAt(point, &monitor, &wanted)) return false;
+  wanted.dmPelsWidth = mode.width;
+  wanted.dmPelsHeight = mode.height;
+  wanted.dmDisplayOrientation = mode.orientation;
+  wanted.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_DISPLAYORIENTATION;
+  // No CDS_UPDATEREGISTRY: the mode lasts for this session only.
+  return ChangeDisplaySettingsExW(monitor.szDevice, &wanted, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+}
+
+void WinDesktop::SetDarkFrame(WindowId window) {
+  const BOOL dark = TRUE;  // a 32-bit 1
+  DwmSetWindowAttribute(WindowOf(window), kDarkFrameAttribute, &dark, sizeof(dark));
+}
+
+}  // namespace px::os::win32

@@ -1,0 +1,125 @@
+// The real Windows platform: each port bound to the system, plus the small helpers the
+// win32 sources share (UTF-16 texts, owned handles and COM references).
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+// The port method SyncPort::CreateEvent; the system function is called as CreateEventW.
+#undef CreateEvent
+
+#include "os/platform.h"
+
+namespace px::os::win32 {
+
+// Text is UTF-16 and wchar_t is 16 bits on Windows: the two share their code units.
+static_assert(sizeof(wchar_t) == sizeof(char16_t), "wchar_t holds one UTF-16 code unit");
+
+inline const wchar_t* Wide(const Text& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
+
+// Null for an empty text, where the system takes null as "none" or "default".
+inline const wchar_t* WideOrNull(const Text& text) { return text.empty() ? nullptr : Wide(text); }
+
+inline Text TextOf(const wchar_t* text, size_t length) {
+  return Text(reinterpret_cast<const char16_t*>(text), length);
+}
+
+inline HWND WindowOf(WindowId id) { return reinterpret_cast<HWND>(id); }
+inline WindowId IdOf(HWND window) { return reinterpret_cast<WindowId>(window); }
+
+// A kernel handle closed when it goes out of scope; null when creation failed.
+class OwnedHandle {
+ public:
+  explicit OwnedHandle(HANDLE handle) : handle_(handle) {}
+  ~OwnedHandle() {
+    if (handle_ != nullptr) CloseHandle(handle_);
+  }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  HANDLE handle_;
+};
+
+// A COM interface pointer released when it goes out of scope.
+template <class T>
+class ComRef {
+ public:
+  ComRef() = default;
+  ~ComRef() {
+    if (pointer_ != nullptr) pointer_->Release();
+  }
+  ComRef(const ComRef&) = delete;
+  ComRef& operator=(const ComRef&) = delete;
+
+  // For functions that hand out a new reference; only on an empty ComRef.
+  T** Out() { return &pointer_; }
+  void** OutVoid() { return reinterpret_cast<void**>(&pointer_); }
+  T* get() const { return pointer_; }
+  T* operator->() const { return pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+
+ private:
+  T* pointer_ = nullptr;
+};
+
+class WinClock : public Clock {
+ public:
+  uint64_t NowMs() override;
+  void SleepMs(uint32_t ms) override;
+};
+
+class WinInput : public InputPort {
+ public:
+  void Inject(const InputRecord* records, int count) override;
+  uint16_t ScanCodeOf(uint16_t vk) override;
+};
+
+class WinDesktop : public DesktopPort {
+ public:
+  bool ButtonsSwapped() override;
+  WindowId ForegroundWindow() override;
+  WindowId FocusWindowOf(WindowId window) override;
+  WindowId ImeWindowOf(WindowId window) override;
+  intptr_t ImeControl(WindowId ime, uint32_t request, intptr_t value) override;
+  Text ProcessPathOf(WindowId window) override;
+  Point CursorPos() override;
+  bool DisplayModeAt(Point point, DisplayMode* mode) override;
+  bool ApplyDisplayMode(Point point, const DisplayMode& mode) override;
+  void SetDarkFrame(WindowId window) override;
+};
+
+class WinShell : public ShellPort {
+ public:
+  void Execute(const ShellCommand& command) override;
+  void ToggleDesktop() override;
+  void LockWorkstation() override;
+  bool FileExists(const Text& path) override;
+  Text ExpandEnvironment(const Text& text) override;
+  bool ReadBrightness(int* percent) override;
+  bool WriteBrightness(int percent) override;
+  bool EnterCom() override;
+  void LeaveCom() override;
+};
+
+class WinRegistry : public RegistryPort {
+ public:
+  bool ReadMachineText(const Text& key, const Text& value, Text* out) override;
+};
+
+class WinSync : public SyncPort {
+ public:
+  std::unique_ptr<Event> CreateEvent(bool manual_reset, bool signalled, bool inheritable) override;
+  std::unique_ptr<NamedMutex> CreateNamedMutex(const Text& name) override;
+};
+
+class WinResources : public ResourcePort {
+ public:
+  bool Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) override;
+};
+
+}  // namespace px::os::win32

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs every test: the native suite, the Windows suite under Wine and a short run of
+# each fuzz target. Installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+FUZZ_SECONDS=${PX_FUZZ_SECONDS:-30}
+passed=0
+failed=0
+
+run_suite() {
+  local preset=$1 log
+  log=$(mktemp)
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  local status=0
+  ctest --preset "$preset" 2>&1 | tee "$log" || status=$?
+  local summary
+  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
+  rm -f "$log"
+  if [[ -z "$summary" ]]; then
+    echo "ctest gave no summary for $preset" >&2
+    exit 1
+  fi
+  local bad total
+  bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<<"$summary")
+  total=$(sed -E 's/.* failed out of ([0-9]+).*/\1/' <<<"$summary")
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+  return $status
+}
+
+run_fuzzers() {
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  local target
+  for target in build/fuzz/bin/*_fuzz; do
+    local corpus="build/fuzz/corpus/$(basename "$target")"
+    mkdir -p "$corpus"
+    echo "fuzzing $(basename "$target") for ${FUZZ_SECONDS}s"
+    "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>&1 | tail -3
+  done
+}
+
+bash scripts/setup.sh
+status=0
+run_fuzzers
+run_suite native || status=1
+run_suite windows || status=1
+echo "tests: $passed passed, $failed failed"
+exit $status

@@ -1,0 +1,86 @@
+// Start-up, and the input that actions inject as the system's low-level hooks see it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "hook_recorder.h"
+#include "pxlib.h"
+
+namespace {
+
+using px::test::HookEvent;
+using px::test::KeyEvent;
+using px::test::MouseEvent;
+
+constexpr ULONG_PTR kMarker = 12180305;  // the library's own-input marker
+
+TEST(LibraryStart, FirstInitStartsLaterOnesReportStarted) {
+  EXPECT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(PX_InitLib(nullptr, nullptr, 0), 0);
+}
+
+struct ActionCall {
+  uint8_t code;
+  std::vector<uint8_t> parameters;
+  int pressed;
+};
+
+struct InjectionCase {
+  const char* name;
+  std::vector<ActionCall> calls;
+  std::vector<HookEvent> expected;
+};
+
+HookEvent Down(DWORD vk, ULONG_PTR extra = kMarker) { return KeyEvent(WM_KEYDOWN, vk, extra); }
+HookEvent Up(DWORD vk, ULONG_PTR extra = kMarker) { return KeyEvent(WM_KEYUP, vk, extra); }
+
+const InjectionCase kCases[] = {
+    {"KeyListPressThenRelease",
+     {{2, {1, VK_CONTROL, 'A', 0}, 1}, {2, {0, 'A', VK_CONTROL}, 0}},
+     {Down(VK_CONTROL), Down('A'), Up('A'), Up(VK_CONTROL)}},
+    {"ShortcutPressesInOrderAndReleasesInReverse",
+     {{21, {0, VK_CONTROL, VK_SHIFT, 'S'}, 1}},
+     {Down(VK_CONTROL), Down(VK_SHIFT), Down('S'), Up('S'), Up(VK_SHIFT), Up(VK_CONTROL)}},
+    {"LeftButtonDownThenUp",
+     {{1, {1, 1}, 1}, {1, {0, 1}, 0}},
+     {MouseEvent(WM_LBUTTONDOWN, 0, kMarker), MouseEvent(WM_LBUTTONUP, 0, kMarker)}},
+    {"WheelOneNotchAway", {{6, {1, 0, 0}, 1}}, {MouseEvent(WM_MOUSEWHEEL, WHEEL_DELTA, kMarker)}},
+    {"WheelModifierIsUnmarked", {{6, {0, 0, 2}, 1}}, {Down(VK_CONTROL, 0), Up(VK_CONTROL, 0)}},
+};
+
+class ActionInjectionTest : public ::testing::TestWithParam<InjectionCase> {
+ public:
+  static void SetUpTestSuite() {
+    hooks_ = std::make_unique<px::test::HookRecorder>();
+    hooked_ = hooks_->Start();
+  }
+  static void TearDownTestSuite() { hooks_.reset(); }
+
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(hooked_) << "low-level hooks could not be installed";
+    hooks_->Clear();
+  }
+
+  static std::unique_ptr<px::test::HookRecorder> hooks_;
+  static bool hooked_;
+};
+
+std::unique_ptr<px::test::HookRecorder> ActionInjectionTest::hooks_;
+bool ActionInjectionTest::hooked_ = false;
+
+TEST_P(ActionInjectionTest, HooksSeeTheEventsInOrder) {
+  const InjectionCase& test = GetParam();
+  for (const ActionCall& call : test.calls) {
+    ASSERT_EQ(PX_ExecuteAction(call.code, call.parameters.data(), static_cast<int>(call.parameters.size()),
+                               call.pressed, nullptr),
+              1);
+  }
+  EXPECT_EQ(hooks_->WaitFor(test.expected.size()), test.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, ActionInjectionTest, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<InjectionCase>& info) { return info.param.name; });
+
+}  // namespace
