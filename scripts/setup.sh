@@ -64,7 +64,7 @@ missing=()
 installed="$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null \
   | awk '$1 == "ii" { print $2 }' || true)"
 for p in "${PACKAGES[@]}"; do
-  grep -qx "$p" <<<"$installed" || missing+=("$p")
+  grep -qxF "$p" <<<"$installed" || missing+=("$p")
 done
 
 deps_done=0
@@ -72,6 +72,11 @@ if [[ $build_deps -eq 1 ]] && grep -qsx "recipe=$RECIPE" "$STAMP"; then
   deps_done=1
 fi
 
+# The prefix is wiped and refilled below: only ever use a folder this script made.
+if [[ -d $PREFIX && ! -d $LOGS && -n "$(ls -A "$PREFIX")" ]]; then
+  echo "setup: $PREFIX is not empty and was not made by this script" >&2
+  exit 1
+fi
 mkdir -p "$LOGS"
 
 # Source entries for apt-get source, derived from the machine's own apt sources.
@@ -82,9 +87,9 @@ if [[ $build_deps -eq 1 && $deps_done -eq 0 ]]; then
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
       >/etc/apt/sources.list.d/pointcraft-src.sources
   fi
-  if [[ -f /etc/apt/sources.list ]] && grep -q '^deb\s' /etc/apt/sources.list &&
-     ! grep -q '^deb-src\s' /etc/apt/sources.list; then
-    sed -n 's/^deb\(\s\)/deb-src\1/p' /etc/apt/sources.list \
+  if [[ -f /etc/apt/sources.list ]] && grep -q '^\s*deb\s' /etc/apt/sources.list &&
+     ! grep -q '^\s*deb-src\s' /etc/apt/sources.list; then
+    sed -n 's/^\s*deb\(\s\)/deb-src\1/p' /etc/apt/sources.list \
       >/etc/apt/sources.list.d/pointcraft-src.list
   fi
 fi
@@ -116,7 +121,7 @@ fi
 # Start from a clean prefix so an interrupted build leaves nothing behind.
 say "building mingw deps into $PREFIX (logs in $LOGS)"
 start=$SECONDS
-rm -rf "$STAMP" "$WORK" "$PREFIX/include" "$PREFIX/lib" "$PREFIX/bin" "$PREFIX/share"
+rm -rf "$STAMP" "$WORK" "${PREFIX:?}/include" "${PREFIX:?}/lib" "${PREFIX:?}/bin" "${PREFIX:?}/share"
 : >"$LOGS/source.log"
 : >"$LOGS/curl.log"
 : >"$LOGS/minizip.log"

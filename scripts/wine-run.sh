@@ -60,6 +60,7 @@ if [[ $display == xvfb ]]; then
   # Each run gets its own Wine session on its own screen: the session's
   # desktop belongs to one X display. The lock stays held (inherited) until
   # the session has ended.
+  # shellcheck disable=SC2016
   exec xvfb-run -a -s "-screen 0 1280x800x24" \
     bash -c 'wine "$@"; rc=$?; wineserver -w; exit $rc' wine-run "$@"
 fi
