@@ -63,8 +63,8 @@ extern "C" PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FI
   state.initialised = true;
   px::core::CopyModelTable(state.models, table, count);
   px::core::SetHostCallback(callback);
-  state.exchange_mutex = os.sync->CreateNamedMutex(u"LOCAL\\px_2801MLIB");
-  state.presence_mutex = os.sync->CreateNamedMutex(u"LOCAL\\px_HIGHTLAP");
+  state.exchange_mutex = os.sync->CreateNamedMutex(u"Local\\px_2801MLIB");
+  state.presence_mutex = os.sync->CreateNamedMutex(u"Local\\px_HIGHTLAP");
   return 1;
 }
 

@@ -24,7 +24,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   ASSERT_EQ(PX_InitLib(FirstHost, rows, 2), 1);
   EXPECT_EQ(core::Models().count, 2);
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
-  EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"LOCAL\\px_2801MLIB", u"LOCAL\\px_HIGHTLAP"));
+  EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
   EXPECT_EQ(sim.sync.EventsCreated(), 1);
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);

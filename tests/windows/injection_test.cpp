@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "case_name.h"
 #include "hook_recorder.h"
 #include "pxlib.h"
 
@@ -15,9 +16,19 @@ using px::test::MouseEvent;
 
 constexpr ULONG_PTR kMarker = 12180305;  // the library's own-input marker
 
+bool NamedMutexExists(const wchar_t* name) {
+  HANDLE mutex = OpenMutexW(SYNCHRONIZE, FALSE, name);
+  if (mutex == nullptr) return false;
+  CloseHandle(mutex);
+  return true;
+}
+
 TEST(LibraryStart, FirstInitStartsLaterOnesReportStarted) {
   EXPECT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
   EXPECT_EQ(PX_InitLib(nullptr, nullptr, 0), 0);
+  // The device-exchange mutex and the presence mutex stay open for the process.
+  EXPECT_TRUE(NamedMutexExists(L"Local\\px_2801MLIB"));
+  EXPECT_TRUE(NamedMutexExists(L"Local\\px_HIGHTLAP"));
 }
 
 struct ActionCall {
@@ -80,7 +91,6 @@ TEST_P(ActionInjectionTest, HooksSeeTheEventsInOrder) {
   EXPECT_EQ(hooks_->WaitFor(test.expected.size()), test.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Actions, ActionInjectionTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<InjectionCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Actions, ActionInjectionTest, ::testing::ValuesIn(kCases), px::test::CaseName());
 
 }  // namespace

@@ -5,14 +5,14 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-// mingw's GDI+ headers use std::min and std::max.
-#include <algorithm>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "pxlib.h"
 #include "test_resource_ids.h"
 
@@ -72,10 +72,11 @@ TEST_P(LoadBinaryTest, CopiesTheResourceOrLeavesTheOutputAlone) {
   delete[] out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Resources, LoadBinaryTest, ::testing::ValuesIn(kBinaryCases),
-                         [](const ::testing::TestParamInfo<BinaryCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Resources, LoadBinaryTest, ::testing::ValuesIn(kBinaryCases), px::test::CaseName());
 
-TEST(LoadBinary, NullOutputIsRefused) { EXPECT_EQ(PX_MISC_LoadBinaryFromID(PX_TEST_BINARY, nullptr, ThisProgram()), 0); }
+TEST(LoadBinary, NullOutputIsRefused) {
+  EXPECT_EQ(PX_MISC_LoadBinaryFromID(PX_TEST_BINARY, nullptr, ThisProgram()), 0);
+}
 
 // ---------------------------------------------------------------------------
 // PX_MISC_LoadPNGFromID
@@ -100,7 +101,7 @@ TEST_P(UnloadablePictureTest, GivesNull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, UnloadablePictureTest, ::testing::ValuesIn(kUnloadablePictures),
-                         [](const ::testing::TestParamInfo<UnloadablePictureCase>& info) { return info.param.name; });
+                         px::test::CaseName());
 
 struct Pixel {
   int x;
@@ -129,24 +130,37 @@ TEST(LoadPicture, DecodesSizeAndColoursThatOutliveTheCall) {
 // ---------------------------------------------------------------------------
 // PX_MISC_CreateRoundPath
 
+struct PathPoint {
+  int x;
+  int y;
+  BYTE type;
+};
+
 struct RoundPathCase {
   const char* name;
   int radius;
   int kind;
   int point_count;
   bool curved;
-  std::vector<Gdiplus::Point> first_points;
+  std::vector<PathPoint> first_points;
 };
 
-// All cases outline the rectangle at (10, 20), 100 wide and 50 high.
+// All cases outline the rectangle at (10, 20), 100 wide and 50 high. A segment that
+// starts where the previous one ended adds no point of its own there.
 constexpr int kLeft = 10, kTop = 20, kWidth = 100, kHeight = 50;
+constexpr BYTE kStart = Gdiplus::PathPointTypeStart;
+constexpr BYTE kLine = Gdiplus::PathPointTypeLine;
+constexpr BYTE kBezier = Gdiplus::PathPointTypeBezier;
 
 const RoundPathCase kRoundPaths[] = {
-    {"SquareCornersAreFourLines", 0, 0, 8, false,
-     {{10, 20}, {110, 20}, {110, 20}, {110, 70}, {110, 70}, {10, 70}, {10, 70}, {10, 20}}},
-    {"AllCornersRound", 10, 3, 24, true, {{20, 20}, {100, 20}, {100, 20}, {105, 20}, {110, 25}, {110, 30}}},
-    {"BottomCornersRound", 10, 1, 16, true, {{10, 20}, {110, 20}, {110, 20}, {110, 60}, {110, 60}, {110, 65}}},
-    {"TopCornersRound", 10, 2, 16, true, {{20, 20}, {100, 20}, {100, 20}, {105, 20}, {110, 25}, {110, 30}}},
+    {"SquareCornersAreFourLines", 0, 0, 5, false,
+     {{10, 20, kStart}, {110, 20, kLine}, {110, 70, kLine}, {10, 70, kLine}, {10, 20, kLine}}},
+    {"AllCornersRound", 10, 3, 17, true,
+     {{20, 20, kStart}, {100, 20, kLine}, {105, 20, kBezier}, {110, 25, kBezier}, {110, 30, kBezier}}},
+    {"BottomCornersRound", 10, 1, 11, true,
+     {{10, 20, kStart}, {110, 20, kLine}, {110, 60, kLine}, {110, 65, kBezier}, {105, 70, kBezier}}},
+    {"TopCornersRound", 10, 2, 11, true,
+     {{20, 20, kStart}, {100, 20, kLine}, {105, 20, kBezier}, {110, 25, kBezier}, {110, 30, kBezier}}},
 };
 
 class RoundPathTest : public ::testing::TestWithParam<RoundPathCase> {};
@@ -162,8 +176,10 @@ TEST_P(RoundPathTest, OutlinesTheRectangle) {
   ASSERT_EQ(path.GetPathPoints(points.data(), test.point_count), Gdiplus::Ok);
   ASSERT_EQ(path.GetPathTypes(types.data(), test.point_count), Gdiplus::Ok);
   for (size_t i = 0; i < test.first_points.size(); ++i) {
-    EXPECT_TRUE(points[i].Equals(test.first_points[i]))
+    const PathPoint& expected = test.first_points[i];
+    EXPECT_TRUE(points[i].Equals(Gdiplus::Point(expected.x, expected.y)))
         << "point " << i << " is " << points[i].X << "," << points[i].Y;
+    EXPECT_EQ(types[i], expected.type) << "point " << i;
   }
   const bool curved = std::any_of(types.begin(), types.end(), [](BYTE type) {
     return (type & Gdiplus::PathPointTypePathTypeMask) == Gdiplus::PathPointTypeBezier;
@@ -176,8 +192,7 @@ TEST_P(RoundPathTest, OutlinesTheRectangle) {
       << bounds.X << "," << bounds.Y << " " << bounds.Width << "x" << bounds.Height;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RoundPathTest, ::testing::ValuesIn(kRoundPaths),
-                         [](const ::testing::TestParamInfo<RoundPathCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Kinds, RoundPathTest, ::testing::ValuesIn(kRoundPaths), px::test::CaseName());
 
 // ---------------------------------------------------------------------------
 // isWin11

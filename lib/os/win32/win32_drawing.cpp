@@ -1,10 +1,10 @@
 // Pictures and paths through GDI+. The host starts GDI+ before it asks for either.
 #include "os/win32/win32_platform.h"
 
-// mingw's GDI+ headers need IStream (objidl.h, through windows.h) and std::min/max.
-#include <algorithm>
-#include <cstring>
+// After windows.h: mingw's GDI+ headers take IStream and the GDI types from it.
 #include <gdiplus.h>
+
+#include <cstring>
 
 #include "os/drawing.h"
 
