@@ -4,7 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-FUZZ_SECONDS=${PX_FUZZ_SECONDS:-30}
 passed=0
 failed=0
 
@@ -30,21 +29,9 @@ run_suite() {
   return $status
 }
 
-run_fuzzers() {
-  cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz
-  local target
-  for target in build/fuzz/bin/*_fuzz; do
-    local corpus="build/fuzz/corpus/$(basename "$target")"
-    mkdir -p "$corpus"
-    echo "fuzzing $(basename "$target") for ${FUZZ_SECONDS}s"
-    "$target" -max_total_time="$FUZZ_SECONDS" -print_final_stats=0 "$corpus" 2>&1 | tail -3
-  done
-}
-
 bash scripts/setup.sh
 status=0
-run_fuzzers
+bash scripts/fuzz.sh
 run_suite native || status=1
 run_suite windows || status=1
 echo "tests: $passed passed, $failed failed"
