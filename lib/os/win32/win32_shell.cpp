@@ -123,6 +123,26 @@ bool SetBrightness(IWbemServices* services, const wchar_t* instance_name, BYTE p
          SUCCEEDED(services->ExecMethod(path_text.get(), method.get(), 0, nullptr, parameters.get(), nullptr, nullptr));
 }
 
+// A connection to the monitor classes of WMI, with COM held for its life.
+class MonitorClasses {
+ public:
+  MonitorClasses() : connected_(com_.usable() && ProcessSecurityReady() && ConnectMonitorClasses(services_.Out())) {}
+
+  // One property of the first object a query returns, when it has the given type.
+  bool ReadFirst(const wchar_t* query, const wchar_t* property, VARTYPE type, Variant* value) {
+    ComRef<IWbemClassObject> object;
+    return connected_ && FirstObject(services_.get(), query, object.Out()) &&
+           SUCCEEDED(object->Get(property, 0, value->get(), nullptr, nullptr)) && value->get()->vt == type;
+  }
+
+  IWbemServices* services() const { return services_.get(); }
+
+ private:
+  WmiCom com_;
+  ComRef<IWbemServices> services_;
+  bool connected_;
+};
+
 }  // namespace
 
 void WinShell::Execute(const ShellCommand& command) {
@@ -159,13 +179,9 @@ Text WinShell::ExpandEnvironment(const Text& text) {
 }
 
 bool WinShell::ReadBrightness(int* percent) {
-  WmiCom com;
-  ComRef<IWbemServices> services;
-  ComRef<IWbemClassObject> monitor;
+  MonitorClasses monitors;
   Variant current;
-  if (!com.usable() || !ProcessSecurityReady() || !ConnectMonitorClasses(services.Out()) ||
-      !FirstObject(services.get(), L"SELECT * FROM WmiMonitorBrightness", monitor.Out()) ||
-      FAILED(monitor->Get(L"CurrentBrightness", 0, current.get(), nullptr, nullptr)) || current.get()->vt != VT_UI1) {
+  if (!monitors.ReadFirst(L"SELECT * FROM WmiMonitorBrightness", L"CurrentBrightness", VT_UI1, &current)) {
     return false;
   }
   *percent = current.get()->bVal;
@@ -173,16 +189,12 @@ bool WinShell::ReadBrightness(int* percent) {
 }
 
 bool WinShell::WriteBrightness(int percent) {
-  WmiCom com;
-  ComRef<IWbemServices> services;
-  ComRef<IWbemClassObject> monitor;
+  MonitorClasses monitors;
   Variant instance;
-  if (!com.usable() || !ProcessSecurityReady() || !ConnectMonitorClasses(services.Out()) ||
-      !FirstObject(services.get(), L"SELECT * FROM WmiMonitorBrightnessMethods", monitor.Out()) ||
-      FAILED(monitor->Get(L"InstanceName", 0, instance.get(), nullptr, nullptr)) || instance.get()->vt != VT_BSTR) {
+  if (!monitors.ReadFirst(L"SELECT * FROM WmiMonitorBrightnessMethods", L"InstanceName", VT_BSTR, &instance)) {
     return false;
   }
-  return SetBrightness(services.get(), instance.get()->bstrVal, static_cast<BYTE>(std::clamp(percent, 0, 100)));
+  return SetBrightness(monitors.services(), instance.get()->bstrVal, static_cast<BYTE>(std::clamp(percent, 0, 100)));
 }
 
 bool WinShell::EnterCom() {
