@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 
 #include "core/host_events.h"
 #include "core/settings.h"
@@ -21,8 +22,6 @@ struct LibraryState {
   std::unique_ptr<os::NamedMutex> exchange_mutex;
   std::unique_ptr<os::NamedMutex> presence_mutex;
   ModelTable models{};
-  std::mutex device_operation_lock;
-  std::mutex enumeration_lock;
 };
 
 LibraryState& State() {
@@ -45,9 +44,6 @@ void PulseWakeUp() {
   os::Event* event = State().wake_up.get();
   if (event != nullptr) event->Pulse();
 }
-
-std::mutex& DeviceOperationLock() { return State().device_operation_lock; }
-std::mutex& EnumerationLock() { return State().enumeration_lock; }
 
 }  // namespace px::core
 

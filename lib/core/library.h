@@ -1,8 +1,6 @@
 // Library start-up state shared with the subsystems.
 #pragma once
 
-#include <mutex>
-
 #include "pxlib.h"
 
 namespace px::core {
@@ -24,9 +22,5 @@ void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count)
 
 // Wakes the scroll thread (manual-reset event, pulsed by producers).
 void PulseWakeUp();
-
-// The device-operation lock and the enumeration lock.
-std::mutex& DeviceOperationLock();
-std::mutex& EnumerationLock();
 
 }  // namespace px::core
