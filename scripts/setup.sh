@@ -16,7 +16,7 @@ set -euo pipefail
 RECIPE=1
 
 PACKAGES=(
-  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+  cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 xvfb x11-apps xauth fonts-wine fonts-liberation
   libz-mingw-w64-dev nlohmann-json3-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
