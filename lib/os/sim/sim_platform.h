@@ -27,15 +27,21 @@ namespace px::sim {
 
 using os::Text;
 
-// Virtual time: sleeping advances it at once.
+// Virtual time: sleeping advances it at once. A thread that starts a time line of its
+// own (StartTimeline) advances only that; LatestMs() is the furthest any line reached.
 class SimClock : public os::Clock {
  public:
   uint64_t NowMs() override;
   void SleepMs(uint32_t ms) override;
+  void StartTimeline(uint64_t starter_now_ms) override;
+  uint64_t LatestMs();
   void Reset();
 
  private:
+  void Reach(uint64_t ms);
+
   std::atomic<uint64_t> now_ms_{0};
+  std::atomic<uint64_t> latest_ms_{0};
 };
 
 // Keeps every injected record in order; `calls` counts the system calls.

@@ -55,9 +55,10 @@ class SimNamedMutex : public os::NamedMutex {
  public:
   void Lock() override { mutex_.lock(); }
   void Unlock() override { mutex_.unlock(); }
+  bool LockFor(uint32_t timeout_ms) override { return mutex_.try_lock_for(std::chrono::milliseconds(timeout_ms)); }
 
  private:
-  std::mutex mutex_;
+  std::timed_mutex mutex_;
 };
 
 }  // namespace
