@@ -30,11 +30,13 @@ std::u16string_view CutBeforeSecondBrace(std::u16string_view path) {
   return path.substr(0, second == kNone ? first : second);
 }
 
+// Identifiers are compared without regard to letter case.
 void Store(const std::u16string& path, std::u16string_view second_key, const std::u16string& container) {
   if (IsNoContainer(container)) return;
+  const std::u16string lower = LowerCase(container);
   std::lock_guard<std::mutex> hold(ContainerLock());
-  Containers()[path] = container;
-  if (!second_key.empty()) Containers()[std::u16string(second_key)] = container;
+  Containers()[path] = lower;
+  if (!second_key.empty()) Containers()[std::u16string(second_key)] = lower;
 }
 
 }  // namespace

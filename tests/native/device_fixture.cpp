@@ -14,6 +14,9 @@ std::mutex g_events_lock;
 std::vector<RecordedEvent> g_events;
 
 void Record(HostEvent event) {
+  // A host may read the device list from any event (the settings program does): no
+  // event may come with the list lock held.
+  PX_GetDeviceLogicCount();
   RecordedEvent recorded;
   recorded.kind = event.kind;
   if (event.kind == PX_EVENT_ENUMERATION_DONE) {
@@ -38,10 +41,12 @@ std::string Text(const PX_CHAR* field) {
   return Narrow(text);
 }
 
-std::u16string HidPath(int n, const std::u16string& collection) {
+std::u16string HidPath(int n, int collection) {
   std::u16string number;
   for (int value = n; number.empty() || value > 0; value /= 10) number.insert(number.begin(), u'0' + value % 10);
-  return u"\\\\?\\hid#vid_093a&pid_25" + number + collection + u"#7&1a2b3c&0&000" + number +
+  const std::u16string index(1, static_cast<char16_t>(u'0' + collection));
+  const std::u16string col = collection > 0 ? u"&col0" + index : u"";
+  return u"\\\\?\\HID#VID_093A&PID_25" + number + col + u"#7&" + number + u"b3c&0&000" + index +
          u"#{4d1e55b2-f16f-11cf-88cb-001111000030}";
 }
 

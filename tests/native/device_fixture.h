@@ -49,7 +49,8 @@ class DeviceTest : public SimTest {
   std::vector<PX_ITEM_DEF> Logical();
 };
 
-// Interface paths of the kind the system gives; `n` tells devices apart.
-std::u16string HidPath(int n, const std::u16string& collection = u"");
+// Interface paths of the kind the system gives; `n` tells devices apart, `collection`
+// (1 to 9) the collections of one interface.
+std::u16string HidPath(int n, int collection = 0);
 
 }  // namespace px::test
