@@ -19,6 +19,12 @@ constexpr size_t kInstanceStart = 21;  // the instance part's '#' is at or after
 
 std::atomic<ArrivalListener> g_arrival_listener{nullptr};
 
+// Held from a change of the lists until its events have been raised.
+std::mutex& ChangeLock() {
+  static std::mutex* lock = new std::mutex;
+  return *lock;
+}
+
 std::u16string_view PathOf(const PX_ITEM_DEF& record) {
   static_assert(sizeof(PX_CHAR) == sizeof(char16_t), "record texts are UTF-16");
   const auto* text = reinterpret_cast<const char16_t*>(record.path);
@@ -139,10 +145,12 @@ void SetArrivalListener(ArrivalListener listener) { g_arrival_listener.store(lis
 //    container; a family record replaces a generic record of its container (taken out
 //    with its logical records); a record with a listed path is a duplicate. A new record
 //    gets its unique identifier and its logical records.
-// 3. After the lock: the arrival listener, then events 2 and 3 for a replaced generic
-//    record, then 0 (pointing at `record`) and 1 for each logical record.
+// 3. After the list lock (the change lock still held): the arrival listener, then events
+//    2 and 3 for a replaced generic record, then 0 (pointing at `record`) and 1 for each
+//    logical record.
 uint32_t AddDevice(PX_ITEM_DEF& record) {
   if (!IsGeneric(record)) Wait(kAddDelayMs);
+  std::unique_lock<std::mutex> change(ChangeLock());
   bool duplicate = false;
   std::vector<PX_ITEM_DEF> logical;
   std::vector<PX_ITEM_DEF> replaced_physical;
@@ -161,6 +169,7 @@ uint32_t AddDevice(PX_ITEM_DEF& record) {
     if (!replace.empty()) TakeOutLocked(replace, replaced_physical, replaced_logical);
   }
   if (duplicate) {
+    change.unlock();
     std::vector<PX_ITEM_DEF> own{record};
     std::vector<PX_ITEM_DEF> none;
     ReleaseRecords(own, none);
@@ -170,6 +179,7 @@ uint32_t AddDevice(PX_ITEM_DEF& record) {
   if (ArrivalListener listener = g_arrival_listener.load()) listener(record);
   RaiseRemoved(replaced_physical, replaced_logical);
   RaiseAdded(record, logical);
+  change.unlock();
   ReleaseRecords(replaced_physical, replaced_logical);
   return record.unique_id;
 }
@@ -178,10 +188,13 @@ bool RemoveDevice(std::u16string_view path) {
   std::vector<PX_ITEM_DEF> physical;
   std::vector<PX_ITEM_DEF> logical;
   {
-    std::lock_guard<std::mutex> hold(ListLock());
-    TakeOutLocked(path, physical, logical);
+    std::lock_guard<std::mutex> change(ChangeLock());
+    {
+      std::lock_guard<std::mutex> hold(ListLock());
+      TakeOutLocked(path, physical, logical);
+    }
+    RaiseRemoved(physical, logical);
   }
-  RaiseRemoved(physical, logical);
   ReleaseRecords(physical, logical);
   return !physical.empty();
 }

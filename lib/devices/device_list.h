@@ -1,6 +1,8 @@
 // The physical and logical device lists, their locks, and adding, removing and finding
-// records. Lock order: enumeration lock -> device-operation lock -> device-list lock
-// -> container-map mutex. No host event is raised with a lock of this file held.
+// records. Lock order: enumeration lock -> change lock -> device-operation lock ->
+// device-list lock -> container-map mutex. No host event is raised with the device-list
+// lock held; the change lock keeps each change and its events together, so that the
+// host never hears of a removal before the addition it undoes.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "device_fixture.h"
+#include "devices/bluetooth_names.h"
 #include "devices/protocols/exchange.h"
 #include "devices/transport.h"
 
@@ -282,6 +283,63 @@ TEST_F(ExchangeTest, ExportsByHandleAndByUniqueId) {
   EXPECT_EQ(px_ait_sendCommandID(12340, command, reply, 5, 0), 0);
   EXPECT_EQ(px_ait_sendCommand(nullptr, command, reply, 5, 0), 0);
   EXPECT_EQ(px_openDevice(nullptr, 0), nullptr);
+}
+
+TEST_F(ExchangeTest, FamiWritesAndReadsThirtyTwoBytesByListPosition) {
+  auto device = Attach<sim::VirtualMuchip>(HidPath(1), u"", false);
+  sim::HidBus().Attach(std::make_shared<sim::VirtualMouse>(HidPath(2), u""));
+  ASSERT_EQ(PX_FindAllDevice(), 0);
+  WaitForWorkers();
+  int index = -1;
+  for (int i = 0; i < PX_GetDeviceCount(); ++i) {
+    if (PX_GetDeviceInfoByIndex(i).type == PX_FAMILY_MUCHIP) index = i;
+  }
+  ASSERT_GE(index, 0);
+  uint8_t command[32] = {1, 0};
+  uint8_t reply[32] = {};
+  EXPECT_EQ(px_fami_sendCommand(index, command, reply, 5, 0), 1);
+  EXPECT_EQ(reply[1], 1);
+  device->DropAnswers(1);
+  EXPECT_EQ(px_fami_sendCommand(index, command, reply, 5, 0), 0);  // no reply arrived
+  EXPECT_EQ(px_fami_sendCommand(index, command, nullptr, 5, kNoReply), 1);
+  EXPECT_EQ(px_fami_sendCommand(PX_GetDeviceCount(), command, reply, 5, 0), 0);
+  EXPECT_EQ(px_fami_sendCommand(-1, command, reply, 5, 0), 0);
+}
+
+TEST_F(ExchangeTest, Par2801ShortCommandIsFireAndForget) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"");
+  ASSERT_EQ(PX_FindAllDevice(), 0);
+  WaitForWorkers();
+  ASSERT_EQ(PX_GetDeviceCount(), 1);
+  const uint32_t id = PX_GetDeviceInfoByIndex(0).unique_id;
+  const size_t before = device->Commands().size();
+  EXPECT_EQ(px_par2801_sendShortCommandID(id, 0x0A0B0C0D), 1);
+  EXPECT_EQ(px_par2801_sendShortCommand(0, 10), 1);
+  EXPECT_EQ(px_par2801_sendShortCommand(1, 10), 0);
+  const auto commands = device->Commands();
+  ASSERT_EQ(commands.size(), before + 2);
+  EXPECT_EQ(commands[before], std::vector<uint8_t>({5, 0x0D, 0x0C, 0x0B, 0x0A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(commands[before + 1][1], 10);
+}
+
+TEST_F(ExchangeTest, BluetoothAddressNeedsTwelveHexDigitsBeforeCol) {
+  struct Case {
+    const char16_t* path;
+    bool found;
+  } cases[] = {
+      {u"\\\\?\\hid#{00001812}&dev&vid_046d&pid_b01a&rev_0007&a0b1c2d3e4f5&col01#9&1&0&0000#{x}", true},
+      {u"\\\\?\\hid#{00001812}&dev&vid_046d&pid_b01a&rev_0007&a0b1c2d3e4fz&col01#9&1&0&0000#{x}", false},
+      {u"a0b1c2d3e4f&col01", false},
+      {u"\\\\?\\hid#vid_046d&pid_b01a#9&1&0&0000#{x}", false},
+  };
+  for (const Case& c : cases) {
+    uint8_t address[6] = {};
+    EXPECT_EQ(devices::BluetoothAddressFromPath(c.path, address), c.found) << Narrow(c.path);
+    if (c.found) {
+      EXPECT_EQ(address[0], 0xA0);
+      EXPECT_EQ(address[5], 0xF5);
+    }
+  }
 }
 
 }  // namespace

@@ -230,8 +230,22 @@ TEST_F(ProbeTest, LoyalWithoutTheRightAnswerIsNotClaimedAndReleasesItsMutex) {
   const std::u16string path = devices::LowerCase(HidPath(1));
   Attach<sim::VirtualLoyal>(path, u"", wrong);
   EXPECT_FALSE(devices::RunProbeChain(path));
-  EXPECT_FALSE(devices::RunProbeChain(path));  // the device mutex was released
+  EXPECT_EQ(sim.sync.HeldNamedMutexes(), 0);
+  EXPECT_EQ(Narrow(sim.sync.NamedMutexes().back()),
+            "Local\\PX_DEV___?_HID#VID_093A&PID_251#7&1B3C&0&0000#{4D1E55B2-F16F-11CF-88CB-001111000030}");
   EXPECT_EQ(PX_GetDeviceCount(), 0);
+}
+
+TEST_F(ProbeTest, G4IdentifierEchoIsOneByteAndBounded) {
+  sim::G4Identity deaf;
+  deaf.echo_identifier = false;
+  auto echoing = Attach<sim::VirtualG4>(HidPath(1), u"");
+  auto silent = Attach<sim::VirtualG4>(HidPath(2), u"", deaf);
+  ASSERT_TRUE(devices::RunProbeChain(devices::LowerCase(HidPath(1))));
+  ASSERT_TRUE(devices::RunProbeChain(devices::LowerCase(HidPath(2))));  // gives up instead of looping
+  const uint32_t id = PX_GetDeviceInfoByIndex(0).unique_id;
+  EXPECT_EQ(echoing->Identifier(), static_cast<uint8_t>((id / 10) % 256));
+  EXPECT_EQ(silent->Identifier(), 0);
 }
 
 TEST_F(ProbeTest, EmptyProductFallsBackToTheBluetoothName) {

@@ -176,6 +176,9 @@ class SimSync : public os::SyncPort {
   std::unique_ptr<os::Event> CreateEvent(bool manual_reset, bool signalled, bool inheritable) override;
   std::unique_ptr<os::NamedMutex> CreateNamedMutex(const Text& name) override;
   std::vector<Text> NamedMutexes();
+  // Named mutexes locked and not yet unlocked, over all made here.
+  int HeldNamedMutexes();
+  void CountHold(int change);
   int EventsCreated();
   // Pulses of all events made here.
   int Pulses();
@@ -184,6 +187,7 @@ class SimSync : public os::SyncPort {
  private:
   std::mutex lock_;
   std::vector<Text> mutex_names_;
+  int held_mutexes_ = 0;
   int events_created_ = 0;
   int pulses_ = 0;
 };
