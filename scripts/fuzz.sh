@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while (seconds as the
-# argument, PX_FUZZ_SECONDS or 30). Corpora are kept in build/fuzz/corpus.
+# argument, PX_FUZZ_SECONDS or 30). Corpora are kept in build/fuzz/corpus; seeds in
+# fuzz/seeds/<target>, where a target has them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${PX_FUZZ_SECONDS:-30}}
@@ -10,6 +11,8 @@ for target in build/fuzz/bin/*_fuzz; do
   name=$(basename "$target")
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
+  seeds=()
+  [[ -d fuzz/seeds/$name ]] && seeds=("fuzz/seeds/$name")
   echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>&1 | tail -3
+  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -3
 done

@@ -227,6 +227,11 @@ TEST_F(LoopbackService, PostRefusesServersItCannotTrust) {
     EXPECT_EQ(Post(c.url, "body", "4321"), "");
     EXPECT_EQ(Last().count, before) << "the request must not be sent";
   }
+  SetEnv("PXLIB_CA_BUNDLE", Env("PX_TEST_CA_BUNDLE"));
+  const int before = Last().count;
+  EXPECT_EQ(Post(Url("/echo"), "body", "12\r\nX-Injected: 1"), "") << "a token that would add a header";
+  EXPECT_EQ(Last().count, before);
+
   SetEnv("PXLIB_CA_BUNDLE", Env("PX_TEST_UNTRUSTED_CA"));
   EXPECT_EQ(Translate(u"hello"), u"_ERR");
   EXPECT_EQ(Summarize(u" hello "), u"hello");
@@ -239,6 +244,16 @@ TEST_F(LoopbackService, UnreachableServiceGivesTheFailureAnswers) {
   EXPECT_EQ(Post("https://" + closed + "/", "body", ""), "");
   EXPECT_EQ(Translate(u"word"), u"_ERR");
   EXPECT_EQ(Summarize(u"  word \t\n"), u"word");
+}
+
+TEST_F(LoopbackService, HostSettingsCannotChangeThePath) {
+  const std::string service = "127.0.0.1:" + Env("PX_TEST_HTTPS_PORT");
+  SetEnv("PXLIB_TRANSLATE_HOST", service + "/answer/translation?");
+  SetEnv("PXLIB_SUMMARY_HOST", service + "/answer/summary?");
+  const int before = Last().count;
+  EXPECT_EQ(Translate(u"word"), u"_ERR");
+  EXPECT_EQ(Summarize(u" word "), u"word");
+  EXPECT_EQ(Last().count, before);
 }
 
 TEST_F(LoopbackService, TwoThreadsPostingAtOnceGetTheirOwnAnswers) {
