@@ -75,26 +75,6 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    uint32_t code = text[i];
-    if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size()) code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
-    } else if (code < 0x10000) {
-      out += {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
-              static_cast<char>(0x80 | (code & 0x3F))};
-    } else {
-      out += {static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
-              static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
-    }
-  }
-  return out;
-}
-
 // One request as the service recorded it.
 struct Recorded {
   int count = 0;  // requests recorded so far, this one included
@@ -349,8 +329,7 @@ TEST_F(LoopbackService, SummaryRequestAndNonAsciiAnswer) {
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, "/openai");
   EXPECT_EQ(request.query, "");
-  EXPECT_EQ(request.body_hex, Hex("{\"msg\":\"" + Utf8(u" Grüße, 世界 \\\"quoted\\\" ") +
-                                  "\",\"type\":\"summary\",\"vendor\":\"zelsoft\"}"));
+  EXPECT_EQ(request.body_hex, Hex("{\"msg\":\" Grüße, 世界 \\\"quoted\\\" \",\"type\":\"summary\",\"vendor\":\"zelsoft\"}"));
   EXPECT_EQ(request.headers.at("Content-Type"), "application/json");
   EXPECT_EQ(request.headers.at("Authorization"), "Bearer 0000");
 
