@@ -65,7 +65,8 @@ using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
 // A token with a line break would end the header early and start another one.
 bool IsHeaderValue(const char* value) { return std::strpbrk(value, "\r\n") == nullptr; }
 
-// An empty "Content-Type:" line removes the type libcurl would otherwise add to a POST.
+// With a token: the JSON type and the bearer authorization. Without one, an empty
+// "Content-Type:" line, which removes the type libcurl would otherwise add to a POST.
 HeaderList RequestHeaders(const char* bearer_token) {
   if (bearer_token == nullptr) return HeaderList(curl_slist_append(nullptr, "Content-Type:"));
   curl_slist* list = curl_slist_append(nullptr, "Content-Type: application/json");

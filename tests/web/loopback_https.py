@@ -16,6 +16,9 @@ Environment given to COMMAND:
     PX_TEST_HTTPS_PORT                         main listener (certificate for 127.0.0.1)
     PX_TEST_WRONG_NAME_PORT                    certificate from the test authority for another name
     PX_TEST_PLAIN_PORT                         plain HTTP, no TLS
+    PX_TEST_LATE_TLS_PORT                      the main certificate, but the TLS handshake
+                                               starts only after LATE_TLS_HOLD seconds,
+                                               unless the client hangs up first
     PX_TEST_CLOSED_PORT                        a port nobody listens on
 
 Every request to a listener is recorded, except the control requests below; each is
@@ -45,6 +48,7 @@ import urllib.parse
 
 SOCKET_TIMEOUT = 10.0  # seconds a connection may stay silent
 SLOW_ANSWER_HOLD = 10.0  # seconds the slow answer holds a connection at most
+LATE_TLS_HOLD = 5.0  # seconds the late listener keeps silent before its handshake
 MAX_BODY = 4 << 20
 CAP = 1 << 20
 
@@ -173,8 +177,17 @@ def serve(service, conn, listener):
     return send(conn, status, answer)
 
 
+def client_hung_up(raw, seconds):
+    """True when the client closes its side within `seconds`, its greeting unread."""
+    poll = select.poll()
+    poll.register(raw, select.POLLRDHUP)
+    return bool(poll.poll(seconds * 1000))
+
+
 def handle(service, raw, context, listener):
     try:
+        if listener == "late-tls" and client_hung_up(raw, LATE_TLS_HOLD):
+            return
         raw.settimeout(SOCKET_TIMEOUT)
         conn = context.wrap_socket(raw, server_side=True) if context else raw
         try:
@@ -247,6 +260,7 @@ def main():
         main_listener = listen(service, tls_context(folder, "localhost"), "https")
         wrong_name = listen(service, tls_context(folder, "wrong-name.invalid"), "wrong-name")
         plain = listen(service, None, "plain")
+        late_tls = listen(service, tls_context(folder, "localhost"), "late-tls")
         closed = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         closed.bind(("127.0.0.1", 0))  # bound, never listening: connections are refused
         service.https_port = main_listener.getsockname()[1]
@@ -263,6 +277,7 @@ def main():
                    PX_TEST_HTTPS_PORT=str(service.https_port),
                    PX_TEST_WRONG_NAME_PORT=str(wrong_name.getsockname()[1]),
                    PX_TEST_PLAIN_PORT=str(plain.getsockname()[1]),
+                   PX_TEST_LATE_TLS_PORT=str(late_tls.getsockname()[1]),
                    PX_TEST_CLOSED_PORT=str(closed.getsockname()[1]))
         for name in ("PXLIB_SUMMARY_PATH", "PXLIB_SUMMARY_TOKEN", "PXLIB_HTTP_CONNECT_TIMEOUT_MS", "PXLIB_HTTP_TIMEOUT_MS"):
             env.pop(name, None)
@@ -274,7 +289,7 @@ def main():
             child.wait()
             print("loopback_https: %s ran longer than %gs" % (args.command[0], args.limit), file=sys.stderr)
             code = 1
-        for sock in (main_listener, wrong_name, plain, closed):
+        for sock in (main_listener, wrong_name, plain, late_tls, closed):
             sock.close()
     return code
 

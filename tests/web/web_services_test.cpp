@@ -190,6 +190,14 @@ TEST_F(LoopbackService, PostAnswersTheBodyUpToItsFirstZeroByteOrNothing) {
   }
 }
 
+TEST_F(LoopbackService, PostGivesUpOnAServerThatDoesNotStartItsHandshake) {
+  // The server starts its handshake after a few seconds, unless the client has hung up.
+  SetEnv("PXLIB_HTTP_CONNECT_TIMEOUT_MS", "300");
+  const int before = Last().count;
+  EXPECT_EQ(Post(Address("PX_TEST_LATE_TLS_PORT", "/answer/plain")), "");
+  EXPECT_EQ(Last().count, before);
+}
+
 TEST_F(LoopbackService, PostRefusesServersItCannotTrust) {
   struct Case {
     const char* what;
