@@ -30,7 +30,7 @@ defaults), or by the path's default ("/translate_a/single": "translation", "/ope
 
 Control requests on the main listener:
     /_answer?name=NAME   answers "ok"
-    /_last               {"count": N, "request": {method, target, path, query,
+    /_last               {"count": N, "request": {line, method, target, path, query,
                           headers: [[name, value]...], body_hex, listener} or null}
 """
 
@@ -105,7 +105,8 @@ def read_request(stream):
     line = stream.readline(1 << 16)
     if not line:
         return None
-    method, target, _version = line.decode("latin-1").rstrip("\r\n").split(" ", 2)
+    request_line = line.decode("latin-1").rstrip("\r\n")
+    method, target, _version = request_line.split(" ", 2)
     headers = []
     while True:
         line = stream.readline(1 << 16).decode("latin-1")
@@ -113,7 +114,7 @@ def read_request(stream):
             break
         name, _, value = line.rstrip("\r\n").partition(":")
         headers.append([name, value.lstrip(" ")])
-    return {"method": method, "target": target, "headers": headers}
+    return {"line": request_line, "method": method, "target": target, "headers": headers}
 
 
 def header(request, name):

@@ -78,7 +78,7 @@ std::string Hex(const std::string& bytes) {
 // One request as the service recorded it.
 struct Recorded {
   int count = 0;  // requests recorded so far, this one included
-  std::string method;
+  std::string line;
   std::string path;
   std::string query;
   std::string body_hex;
@@ -121,7 +121,7 @@ class LoopbackService : public ::testing::Test {
     recorded.count = last.at("count").get<int>();
     if (last.at("request").is_null()) return recorded;
     const json& request = last.at("request");
-    recorded.method = request.at("method").get<std::string>();
+    recorded.line = request.at("line").get<std::string>();
     recorded.path = request.at("path").get<std::string>();
     recorded.query = request.at("query").get<std::string>();
     recorded.body_hex = request.at("body_hex").get<std::string>();
@@ -154,9 +154,7 @@ TEST_F(LoopbackService, PostSendsTheBodyAndTheHeadersOfItsToken) {
     SCOPED_TRACE(c.token != nullptr ? std::string("token \"") + c.token + "\"" : "null token");
     EXPECT_EQ(Post(Url("/echo?x=1&y=a%20b"), body, c.token), body);
     const Recorded request = Last();
-    EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.path, "/echo");
-    EXPECT_EQ(request.query, "x=1&y=a%20b");
+    EXPECT_EQ(request.line, "POST /echo?x=1&y=a%20b HTTP/1.1");
     EXPECT_EQ(request.body_hex, Hex(body));
     c.headers["Host"] = "127.0.0.1:" + Env("PX_TEST_HTTPS_PORT");
     std::map<std::string, std::string> sent = request.headers;
@@ -262,9 +260,7 @@ TEST_F(LoopbackService, TranslationRequestAndSeveralSentences) {
   Choose("sentences");
   EXPECT_EQ(Translate(u"Hello. How are you?"), u"Bonjour. Comment allez-vous ?");
   const Recorded request = Last();
-  EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.path, "/translate_a/single");
-  EXPECT_EQ(request.query, "client=gtx&sl=auto&tl=en&dt=t&q=Hello.+How+are+you%3f");
+  EXPECT_EQ(request.line, "POST /translate_a/single?client=gtx&sl=auto&tl=en&dt=t&q=Hello.+How+are+you%3f HTTP/1.1");
   EXPECT_EQ(request.body_hex, "");
   EXPECT_EQ(request.headers.at("Content-Type"), "application/json");
   EXPECT_EQ(request.headers.at("Authorization"), "Bearer ");
@@ -334,9 +330,7 @@ TEST_F(LoopbackService, SummaryRequestAndNonAsciiAnswer) {
   const std::u16string text = u" Grüße, 世界 \"quoted\" ";
   EXPECT_EQ(Summarize(text), u"Résumé: 要約です");
   Recorded request = Last();
-  EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.path, "/openai");
-  EXPECT_EQ(request.query, "");
+  EXPECT_EQ(request.line, "POST /openai HTTP/1.1");
   EXPECT_EQ(request.body_hex, Hex("{\"msg\":\" Grüße, 世界 \\\"quoted\\\" \",\"type\":\"summary\",\"vendor\":\"zelsoft\"}"));
   EXPECT_EQ(request.headers.at("Content-Type"), "application/json");
   EXPECT_EQ(request.headers.at("Authorization"), "Bearer 0000");
