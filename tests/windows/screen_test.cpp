@@ -1,0 +1,120 @@
+// Layered windows on a real screen: where they show, how their alpha blends with the
+// desktop, and that fully transparent pixels leave the desktop as it was. ctest runs
+// the one-monitor tests on a screen1 session and the two-monitor tests on screen2.
+#include <gtest/gtest.h>
+
+#include "screen_harness.h"
+
+namespace px::test {
+namespace {
+
+constexpr uint32_t kRed = 0xFFEB2323;
+constexpr uint32_t kHalfBlue = 0x801E8CFF;
+constexpr uint32_t kGreen = 0xFF1EC832;
+constexpr uint32_t kClear = 0x00FFFFFF;  // a colour, but fully transparent
+constexpr uint32_t kBrown = 0xC87828;
+constexpr int kSide = 80;
+
+// Three squares side by side: opaque red, half-transparent blue, fully transparent.
+Pixels ThreeSquares() {
+  Pixels picture{3 * kSide, kSide, std::vector<uint32_t>(3 * kSide * kSide)};
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < 3 * kSide; ++x) picture.argb[y * 3 * kSide + x] = x < kSide ? kRed : x < 2 * kSide ? kHalfBlue : kClear;
+  }
+  return picture;
+}
+
+// Pixels of the area (screen coordinates, shrunk by 4 on every side) that are not
+// `expected(x, y)` within the tolerance.
+int CountWrong(const Screenshot& shot, const RECT& area, const std::function<uint32_t(int, int)>& expected,
+               int tolerance) {
+  int wrong = 0;
+  for (int y = area.top + 4; y < area.bottom - 4; ++y) {
+    for (int x = area.left + 4; x < area.right - 4; ++x) wrong += Near(shot.At(x, y), expected(x, y), tolerance) ? 0 : 1;
+  }
+  return wrong;
+}
+
+TEST(OneMonitorScreen, LayeredWindowBlendsItsAlphaOverTheDesktop) {
+  ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+  const int left = 300, top = 200;
+  // An application window under the lower half of the layered window: over it, a
+  // blend shows plainly; over an empty black desktop it would look like no blend.
+  const RECT below{left - 20, top + kSide / 2, left + 3 * kSide + 20, top + kSide + 20};
+  SolidWindow application(below, kBrown);
+  Screenshot desktop;
+  ASSERT_TRUE(WaitForScreen(
+      [&](const Screenshot& s) { return Near(s.At(below.left + 2, below.top + 2), 0xFF000000 | kBrown, 0); }, &desktop))
+      << "the application window did not show";
+  const RECT opaque{left, top, left + kSide, top + kSide};
+  const RECT half{left + kSide, top, left + 2 * kSide, top + kSide};
+  const RECT clear{left + 2 * kSide, top, left + 3 * kSide, top + kSide};
+  const RECT around{left - 40, top - 40, left + 3 * kSide + 40, top + kSide + 40};
+  auto desktop_at = [&](int x, int y) { return desktop.At(x, y); };
+  auto blended_at = [&](int x, int y) { return BlendOver(kHalfBlue, desktop.At(x, y)); };
+
+  LayeredWindow window(left, top, ThreeSquares());
+  Screenshot shot;
+  const bool shown = WaitForScreen(
+      [&](const Screenshot& s) {
+        return Near(s.At(left + kSide / 2, top + kSide / 2), kRed) &&
+               Near(s.At(left + 3 * kSide / 2, top + kSide / 2), blended_at(left + 3 * kSide / 2, top + kSide / 2), 6);
+      },
+      &shot);
+  EXPECT_TRUE(shown) << "opaque part " << Hex(shot.At(left + kSide / 2, top + kSide / 2)) << ", half part "
+                     << Hex(shot.At(left + 3 * kSide / 2, top + kSide / 2)) << " over "
+                     << Hex(desktop.At(left + 3 * kSide / 2, top + kSide / 2));
+  EXPECT_EQ(CountWrong(shot, opaque, [](int, int) { return kRed; }, 2), 0);
+  EXPECT_EQ(CountWrong(shot, half, blended_at, 6), 0);
+  EXPECT_EQ(CountWrong(shot, clear, desktop_at, 0), 0);
+  // Around the window the desktop is untouched: compare a frame 40 pixels wide.
+  int changed = 0;
+  for (int y = around.top; y < around.bottom; ++y) {
+    for (int x = around.left; x < around.right; ++x) {
+      const bool in_window = x >= opaque.left && x < clear.right && y >= top && y < top + kSide;
+      changed += !in_window && shot.At(x, y) != desktop.At(x, y) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(changed, 0);
+}
+
+TEST(TwoMonitorScreen, MonitorsSitSideBySide) {
+  const std::vector<RECT> monitors = MonitorRects();
+  ASSERT_EQ(monitors.size(), 2u);
+  EXPECT_EQ(GetSystemMetrics(SM_CMONITORS), 2);
+  EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), 2560);
+  EXPECT_EQ(GetSystemMetrics(SM_CYVIRTUALSCREEN), 800);
+  const RECT first = monitors[0], second = monitors[1];
+  EXPECT_EQ(first.left, 0);
+  EXPECT_EQ(first.right, 1280);
+  EXPECT_EQ(second.left, 1280);
+  EXPECT_EQ(second.right, 2560);
+  EXPECT_EQ(MonitorFromPoint({1500, 100}, MONITOR_DEFAULTTONULL), MonitorFromPoint({2500, 700}, MONITOR_DEFAULTTONULL));
+}
+
+TEST(TwoMonitorScreen, LayeredWindowShowsOnTheSecondMonitor) {
+  const std::vector<RECT> monitors = MonitorRects();
+  ASSERT_EQ(monitors.size(), 2u);
+  const Screenshot desktop = CaptureScreen();
+  ASSERT_FALSE(desktop.pixels.argb.empty());
+  // A green frame around a fully transparent hole.
+  constexpr int kFrame = 120, kHole = 40;
+  Pixels picture{kFrame, kFrame, std::vector<uint32_t>(kFrame * kFrame, kGreen)};
+  for (int y = kHole; y < kFrame - kHole; ++y) {
+    for (int x = kHole; x < kFrame - kHole; ++x) picture.argb[y * kFrame + x] = kClear;
+  }
+  const int left = monitors[1].left + 200, top = 300;
+  LayeredWindow window(left, top, picture);
+  Screenshot shot;
+  EXPECT_TRUE(WaitForScreen([&](const Screenshot& s) { return Near(s.At(left + 10, top + 10), kGreen); }, &shot))
+      << Hex(shot.At(left + 10, top + 10));
+  EXPECT_EQ(CountWrong(shot, {left, top, left + kFrame, top + kHole}, [](int, int) { return kGreen; }, 2), 0);
+  EXPECT_EQ(CountWrong(shot, {left + kHole, top + kHole, left + kFrame - kHole, top + kFrame - kHole},
+                       [&](int x, int y) { return desktop.At(x, y); }, 0),
+            0);
+  // The same place on the first monitor shows nothing of it.
+  EXPECT_EQ(shot.At(left - 1280 + 10, top + 10), desktop.At(left - 1280 + 10, top + 10));
+}
+
+}  // namespace
+}  // namespace px::test
