@@ -1,38 +1,41 @@
-// Block averages of a picture, one band of block rows at a time.
+// Block averages of a picture, one band of block rows at a time: the band's pixel
+// columns are summed first (a loop over whole rows), then each block sums its columns.
 #include "tools/annotations/mosaic_image.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace px::ScreenCapturer {
 namespace {
 
-struct ColourSum {
-  uint32_t blue = 0;
-  uint32_t green = 0;
-  uint32_t red = 0;
+// Red and blue are summed side by side in the two 16-bit halves of one word: a block
+// adds up at most 144 values of 255, 36720, which fits in 16 bits.
+constexpr uint32_t kRedBlue = 0x00FF00FF;
+
+struct ColumnSums {
+  std::vector<uint32_t> red_blue;
+  std::vector<uint32_t> green;
 };
 
-// Adds one row of pixels to the sums of the blocks it crosses.
-void AddRow(const uint32_t* row, int width, std::vector<ColourSum>& sums) {
-  int x = 0;
-  for (ColourSum& sum : sums) {
-    const int end = std::min(x + kMosaicBlock, width);
-    uint32_t blue = 0, green = 0, red = 0;
-    for (; x < end; ++x) {
-      const uint32_t pixel = row[x];
-      blue += pixel & 0xFF;
-      green += (pixel >> 8) & 0xFF;
-      red += (pixel >> 16) & 0xFF;
-    }
-    sum.blue += blue;
-    sum.green += green;
-    sum.red += red;
+void AddRow(const uint32_t* row, int width, ColumnSums& sums) {
+  uint32_t* red_blue = sums.red_blue.data();
+  uint32_t* green = sums.green.data();
+  for (int x = 0; x < width; ++x) {
+    red_blue[x] += row[x] & kRedBlue;
+    green[x] += (row[x] >> 8) & 0xFF;
   }
 }
 
-uint32_t Average(const ColourSum& sum, uint32_t count) {
-  return 0xFF000000u | (sum.red / count) << 16 | (sum.green / count) << 8 | (sum.blue / count);
+// The average colour of the block whose columns start at `left`.
+uint32_t BlockAverage(const ColumnSums& sums, int left, int block_width, int rows) {
+  uint32_t red_blue = 0, green = 0;
+  for (int x = left; x < left + block_width; ++x) {
+    red_blue += sums.red_blue[x];
+    green += sums.green[x];
+  }
+  const uint32_t count = static_cast<uint32_t>(block_width * rows);
+  return 0xFF000000u | ((red_blue >> 16) / count) << 16 | (green / count) << 8 | ((red_blue & 0xFFFF) / count);
 }
 
 }  // namespace
@@ -45,24 +48,18 @@ void BuildMosaicImage(const uint32_t* pixels, int width, int height, int stride,
   out.width = width;
   out.height = height;
   out.pixels.resize(static_cast<size_t>(width) * height);
-  const int columns = (width + kMosaicBlock - 1) / kMosaicBlock;
-  std::vector<ColourSum> sums(columns);
-  std::vector<uint32_t> averages(columns);
+  ColumnSums sums{std::vector<uint32_t>(width), std::vector<uint32_t>(width)};
   for (int top = 0; top < height; top += kMosaicBlock) {
     const int rows = std::min(kMosaicBlock, height - top);
-    std::fill(sums.begin(), sums.end(), ColourSum{});
+    std::fill(sums.red_blue.begin(), sums.red_blue.end(), 0);
+    std::fill(sums.green.begin(), sums.green.end(), 0);
     for (int y = top; y < top + rows; ++y) AddRow(pixels + static_cast<size_t>(y) * stride, width, sums);
-    for (int column = 0; column < columns; ++column) {
-      const int block_width = std::min(kMosaicBlock, width - column * kMosaicBlock);
-      averages[column] = Average(sums[column], static_cast<uint32_t>(rows * block_width));
+    uint32_t* first_row = out.pixels.data() + static_cast<size_t>(top) * width;
+    for (int left = 0; left < width; left += kMosaicBlock) {
+      const int block_width = std::min(kMosaicBlock, width - left);
+      std::fill_n(first_row + left, block_width, BlockAverage(sums, left, block_width, rows));
     }
-    for (int y = top; y < top + rows; ++y) {
-      uint32_t* row = out.pixels.data() + static_cast<size_t>(y) * width;
-      for (int column = 0; column < columns; ++column) {
-        const int left = column * kMosaicBlock;
-        std::fill_n(row + left, std::min(kMosaicBlock, width - left), averages[column]);
-      }
-    }
+    for (int y = 1; y < rows; ++y) std::memcpy(first_row + static_cast<size_t>(y) * width, first_row, width * 4u);
   }
 }
 
