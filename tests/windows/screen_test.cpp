@@ -38,13 +38,18 @@ int CountWrong(const Screenshot& shot, const RECT& area, const std::function<uin
 TEST(OneMonitorScreen, LayeredWindowBlendsItsAlphaOverTheDesktop) {
   ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
   const int left = 300, top = 200;
-  // An application window under the lower half of the layered window: over it, a
-  // blend shows plainly; over an empty black desktop it would look like no blend.
-  const RECT below{left - 20, top + kSide / 2, left + 3 * kSide + 20, top + kSide + 20};
+  // An application window under the layered one and around it: over it a blend shows
+  // plainly (over an empty black desktop it would look like no blend), and what is
+  // below does not depend on how the empty desktop is painted.
+  const RECT below{left - 60, top - 60, left + 3 * kSide + 60, top + kSide + 60};
   SolidWindow application(below, kBrown);
   Screenshot desktop;
   ASSERT_TRUE(WaitForScreen(
-      [&](const Screenshot& s) { return Near(s.At(below.left + 2, below.top + 2), 0xFF000000 | kBrown, 0); }, &desktop))
+      [&](const Screenshot& s) {
+        const RECT inside{below.left + 4, below.top + 4, below.right - 4, below.bottom - 4};
+        return CountWrong(s, inside, [](int, int) { return 0xFF000000 | kBrown; }, 0) == 0;
+      },
+      &desktop))
       << "the application window did not show";
   const RECT opaque{left, top, left + kSide, top + kSide};
   const RECT half{left + kSide, top, left + 2 * kSide, top + kSide};
