@@ -43,7 +43,19 @@ make_prefix() {
     if [[ $display == screen2 ]]; then
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f && wineserver -w
     fi &&
+    keep_user_folders_in_prefix &&
     touch "$ready"
+}
+
+# A new prefix links the user's Desktop, Documents and other folders to $HOME. Tests
+# write there (snapshots, settings files): make them folders of the prefix instead.
+keep_user_folders_in_prefix() {
+  local folder
+  for folder in "$prefix"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates}; do
+    if [[ -L $folder ]]; then
+      rm "$folder" && mkdir "$folder"
+    fi
+  done
 }
 
 # Parallel runs wait here while the prefix is made or the session started.
