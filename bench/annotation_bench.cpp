@@ -37,6 +37,7 @@ BENCHMARK(BM_BuildMosaicImage)->Args({1920, 1080})->Args({3840, 2160})->Unit(ben
 // 1,000 annotations of every kind over the left part of a 1920 x 1080 screen; strokes
 // have 40 points each.
 std::vector<std::unique_ptr<AnnotationObject>> AnnotationList() {
+  constexpr uint32_t kColour = 0xFFEB2323;
   std::mt19937 random(11);
   std::uniform_real_distribution<float> x(0, 1400), y(0, 1000), size(20, 300);
   std::vector<std::unique_ptr<AnnotationObject>> list;
@@ -45,23 +46,30 @@ std::vector<std::unique_ptr<AnnotationObject>> AnnotationList() {
     std::vector<PointF> stroke;
     for (int p = 0; p < 40; ++p) stroke.push_back({left + p * 3.0f, top + (p % 5) * 4.0f});
     switch (i % 7) {
-      case 0: list.push_back(std::make_unique<RectAnnotation>(0xFFEB2323, 5, left, top, size(random), size(random))); break;
-      case 1: list.push_back(std::make_unique<EllipseAnnotation>(0xFFEB2323, 5, left, top, size(random), size(random))); break;
+      case 0:
+        list.push_back(std::make_unique<RectAnnotation>(kColour, 5, left, top, size(random), size(random)));
+        break;
+      case 1:
+        list.push_back(std::make_unique<EllipseAnnotation>(kColour, 5, left, top, size(random), size(random)));
+        break;
       case 2: {
-        auto pen = std::make_unique<PenAnnotation>(0xFFEB2323, 22);
+        auto pen = std::make_unique<PenAnnotation>(kColour, 22);
         pen->points = stroke;
         list.push_back(std::move(pen));
         break;
       }
-      case 3: list.push_back(std::make_unique<ArrowAnnotation>(0xFFEB2323, 5, left, top, left + size(random), top + size(random))); break;
+      case 3:
+        list.push_back(
+            std::make_unique<ArrowAnnotation>(kColour, 5, left, top, left + size(random), top + size(random)));
+        break;
       case 4: {
-        auto text = std::make_unique<TextAnnotation>(0xFFEB2323, 36, left, top);
+        auto text = std::make_unique<TextAnnotation>(kColour, 36, left, top);
         text->text = u"note";
         list.push_back(std::move(text));
         break;
       }
       case 5: {
-        auto highlighter = std::make_unique<HighlighterAnnotation>(0xFFFFB400, 22);
+        auto highlighter = std::make_unique<HighlighterAnnotation>(kColour, 22);
         highlighter->points = stroke;
         list.push_back(std::move(highlighter));
         break;

@@ -178,8 +178,7 @@ std::vector<int> InkRows(const Pixels& pixels, const Area& area) {
 TEST(AnnotationRendering, TextDrawsItsLinesOneLineHeightApart) {
   TextAnnotation text(kRed, 30, 20, 10);
   text.text = u"Hb\nHb";
-  Pixels pixels;
-  pixels = Render(kWidth, kHeight, kWhite, [&](Gdiplus::Graphics& graphics) {
+  const Pixels pixels = Render(kWidth, kHeight, kWhite, [&](Gdiplus::Graphics& graphics) {
     os::win32::GdiplusCanvas canvas(graphics);
     text.Layout(canvas);
     text.Draw(canvas, nullptr);

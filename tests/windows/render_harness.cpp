@@ -5,8 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cwchar>
-#include <memory>
 
 #include "gdiplus_session.h"
 #include "os/win32/win32_canvas.h"
