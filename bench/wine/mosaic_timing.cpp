@@ -4,17 +4,13 @@
 // of 15 runs and the ratio of the reused case to the copy.
 //
 //   scripts/wine-run.sh build/windows/bin/mosaic_timing.exe
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
+#include "os/win32/win32_dib.h"
 #include "tools/annotations/mosaic_image.h"
 
 namespace {
@@ -35,46 +31,22 @@ double MedianMs(const std::function<void()>& work) {
   return times[kRuns / 2];
 }
 
-// A memory DC holding a 32-bit top-down DIB section.
-struct Surface {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  uint32_t* bits = nullptr;
-
-  Surface(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc = CreateCompatibleDC(nullptr);
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);
-    if (bitmap != nullptr) SelectObject(dc, bitmap);
-  }
-  ~Surface() {
-    DeleteDC(dc);
-    if (bitmap != nullptr) DeleteObject(bitmap);
-  }
-};
-
 bool TimeSize(int width, int height) {
-  Surface screen(width, height), copy(width, height);
-  if (screen.bits == nullptr || copy.bits == nullptr) return false;
+  px::os::win32::DibSection screen(width, height), copy(width, height);
+  if (!screen.ok() || !copy.ok()) return false;
   uint32_t seed = 7;
-  for (int i = 0; i < width * height; ++i) screen.bits[i] = seed = seed * 1664525u + 1013904223u;
+  for (int i = 0; i < width * height; ++i) screen.bits()[i] = seed = seed * 1664525u + 1013904223u;
   const double blit = MedianMs([&] {
-    BitBlt(copy.dc, 0, 0, width, height, screen.dc, 0, 0, SRCCOPY);
+    BitBlt(copy.dc(), 0, 0, width, height, screen.dc(), 0, 0, SRCCOPY);
     GdiFlush();
   });
   const double mosaic = MedianMs([&] {
     px::os::PixelImage image;
-    px::ScreenCapturer::BuildMosaicImage(screen.bits, width, height, width, image);
+    px::ScreenCapturer::BuildMosaicImage(screen.bits(), width, height, width, image);
   });
   px::os::PixelImage reused;
   const double again = MedianMs([&] {
-    px::ScreenCapturer::BuildMosaicImage(screen.bits, width, height, width, reused);
+    px::ScreenCapturer::BuildMosaicImage(screen.bits(), width, height, width, reused);
   });
   std::printf("| %d x %d | %.2f ms | %.2f ms | %.2f ms | %.2f |\n", width, height, mosaic, again, blit, again / blit);
   return true;

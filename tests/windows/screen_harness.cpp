@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "os/win32/win32_dib.h"
 
 namespace px::test {
 namespace {
@@ -12,40 +12,7 @@ constexpr wchar_t kWindowClass[] = L"PointcraftTestLayeredWindow";
 constexpr wchar_t kSolidClass[] = L"PointcraftTestSolidWindow";
 constexpr DWORD kPollMs = 20;
 
-// A 32-bit top-down DIB section selected into a memory DC.
-class DibSurface {
- public:
-  DibSurface(int width, int height) : dc_(CreateCompatibleDC(nullptr)) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    if (bitmap_ != nullptr) old_ = SelectObject(dc_, bitmap_);
-  }
-  ~DibSurface() {
-    if (bitmap_ != nullptr) {
-      SelectObject(dc_, old_);
-      DeleteObject(bitmap_);
-    }
-    DeleteDC(dc_);
-  }
-  DibSurface(const DibSurface&) = delete;
-  DibSurface& operator=(const DibSurface&) = delete;
-
-  bool ok() const { return bitmap_ != nullptr; }
-  HDC dc() const { return dc_; }
-  uint32_t* bits() const { return bits_; }
-
- private:
-  HDC dc_;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  uint32_t* bits_ = nullptr;
-};
+using os::win32::DibSection;
 
 uint32_t Premultiplied(uint32_t argb) {
   const uint32_t alpha = argb >> 24;
@@ -98,7 +65,7 @@ Screenshot CaptureScreen() {
   const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN), height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
   shot.area.right = shot.area.left + width;
   shot.area.bottom = shot.area.top + height;
-  DibSurface surface(width, height);
+  DibSection surface(width, height);
   HDC screen = GetDC(nullptr);
   const bool copied = surface.ok() && BitBlt(surface.dc(), 0, 0, width, height, screen, shot.area.left,
                                              shot.area.top, SRCCOPY | CAPTUREBLT);
@@ -136,7 +103,7 @@ void LayeredWindow::Show(int x, int y, const Pixels& picture) {
                             WS_POPUP, x, y, picture.width, picture.height, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(window_, nullptr) << "creating the layered window: error " << GetLastError();
-  DibSurface surface(picture.width, picture.height);
+  DibSection surface(picture.width, picture.height);
   ASSERT_TRUE(surface.ok());
   for (size_t i = 0; i < picture.argb.size(); ++i) surface.bits()[i] = Premultiplied(picture.argb[i]);
   POINT position{x, y}, origin{0, 0};
