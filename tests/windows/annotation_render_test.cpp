@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -196,6 +197,28 @@ TEST(AnnotationRendering, TextDrawsItsLinesOneLineHeightApart) {
   EXPECT_EQ(CountNear(pixels, {0, 0, 24, kHeight}, kWhite, 60), 24 * kHeight);
   EXPECT_GT(CountNear(pixels, {0, 0, kWidth, kHeight}, kRed, 40), 20);
   EXPECT_EQ(CountChangedOutside(pixels, AreaOf(text.GetBounds()), kWhite), 0);
+}
+
+}  // namespace
+}  // namespace px::test
+
+namespace px::test {
+namespace {
+
+TEST(RenderHarness, WritesThePictureAsPngWhenAsked) {
+  const wchar_t* const kPath = L"render-output/RenderHarness.WritesThePictureAsPngWhenAsked.asked.png";
+  DeleteFileW(kPath);
+  const bool asked_before = std::getenv("PX_RENDER_PNG") != nullptr;
+  _putenv("PX_RENDER_PNG=1");
+  Render(30, 20, 0x80123456, [](Gdiplus::Graphics&) {}, "asked");
+  if (!asked_before) _putenv("PX_RENDER_PNG=");
+  Gdiplus::Bitmap written(kPath);
+  ASSERT_EQ(written.GetLastStatus(), Gdiplus::Ok);
+  EXPECT_EQ(written.GetWidth(), 30u);
+  EXPECT_EQ(written.GetHeight(), 20u);
+  Gdiplus::Color colour;
+  ASSERT_EQ(written.GetPixel(5, 5, &colour), Gdiplus::Ok);
+  EXPECT_EQ(colour.GetValue(), 0x80123456u);
 }
 
 }  // namespace
