@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint32_t kRed = 0xFFEB2323;
 constexpr uint32_t kHalfBlue = 0x801E8CFF;
-constexpr uint32_t kGreen = 0xFF1EC832;
 constexpr uint32_t kClear = 0x00FFFFFF;  // a colour, but fully transparent
 constexpr uint32_t kBrown = 0xC87828;
 constexpr int kSide = 80;
@@ -35,9 +34,8 @@ int CountWrong(const Screenshot& shot, const RECT& area, const std::function<uin
   return wrong;
 }
 
-TEST(OneMonitorScreen, LayeredWindowBlendsItsAlphaOverTheDesktop) {
-  ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
-  const int left = 300, top = 200;
+// Shows the three squares at (left, top) and checks every pixel of them and around them.
+void ExpectLayeredWindowBlends(int left, int top) {
   // An application window under the layered one and around it: over it a blend shows
   // plainly (over an empty black desktop it would look like no blend), and what is
   // below does not depend on how the empty desktop is painted.
@@ -54,7 +52,6 @@ TEST(OneMonitorScreen, LayeredWindowBlendsItsAlphaOverTheDesktop) {
   const RECT opaque{left, top, left + kSide, top + kSide};
   const RECT half{left + kSide, top, left + 2 * kSide, top + kSide};
   const RECT clear{left + 2 * kSide, top, left + 3 * kSide, top + kSide};
-  const RECT around{left - 40, top - 40, left + 3 * kSide + 40, top + kSide + 40};
   auto desktop_at = [&](int x, int y) { return desktop.At(x, y); };
   auto blended_at = [&](int x, int y) { return BlendOver(kHalfBlue, desktop.At(x, y)); };
 
@@ -72,15 +69,20 @@ TEST(OneMonitorScreen, LayeredWindowBlendsItsAlphaOverTheDesktop) {
   EXPECT_EQ(CountWrong(shot, opaque, [](int, int) { return kRed; }, 2), 0);
   EXPECT_EQ(CountWrong(shot, half, blended_at, 6), 0);
   EXPECT_EQ(CountWrong(shot, clear, desktop_at, 0), 0);
-  // Around the window the desktop is untouched: compare a frame 40 pixels wide.
+  // Everywhere else, on every monitor, the screen is as it was.
   int changed = 0;
-  for (int y = around.top; y < around.bottom; ++y) {
-    for (int x = around.left; x < around.right; ++x) {
+  for (int y = shot.area.top; y < shot.area.bottom; ++y) {
+    for (int x = shot.area.left; x < shot.area.right; ++x) {
       const bool in_window = x >= opaque.left && x < clear.right && y >= top && y < top + kSide;
       changed += !in_window && shot.At(x, y) != desktop.At(x, y) ? 1 : 0;
     }
   }
   EXPECT_EQ(changed, 0);
+}
+
+TEST(OneMonitorScreen, LayeredWindowBlendsItsAlphaOverTheDesktop) {
+  ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+  ExpectLayeredWindowBlends(300, 200);
 }
 
 TEST(TwoMonitorScreen, MonitorsSitSideBySide) {
@@ -94,31 +96,16 @@ TEST(TwoMonitorScreen, MonitorsSitSideBySide) {
   EXPECT_EQ(first.right, 1280);
   EXPECT_EQ(second.left, 1280);
   EXPECT_EQ(second.right, 2560);
-  EXPECT_EQ(MonitorFromPoint({1500, 100}, MONITOR_DEFAULTTONULL), MonitorFromPoint({2500, 700}, MONITOR_DEFAULTTONULL));
+  const HMONITOR on_second = MonitorFromPoint({1500, 100}, MONITOR_DEFAULTTONULL);
+  EXPECT_NE(on_second, nullptr);
+  EXPECT_EQ(MonitorFromPoint({2500, 700}, MONITOR_DEFAULTTONULL), on_second);
+  EXPECT_NE(MonitorFromPoint({100, 100}, MONITOR_DEFAULTTONULL), on_second);
 }
 
-TEST(TwoMonitorScreen, LayeredWindowShowsOnTheSecondMonitor) {
+TEST(TwoMonitorScreen, LayeredWindowBlendsItsAlphaOnTheSecondMonitor) {
   const std::vector<RECT> monitors = MonitorRects();
   ASSERT_EQ(monitors.size(), 2u);
-  const Screenshot desktop = CaptureScreen();
-  ASSERT_FALSE(desktop.pixels.argb.empty());
-  // A green frame around a fully transparent hole.
-  constexpr int kFrame = 120, kHole = 40;
-  Pixels picture{kFrame, kFrame, std::vector<uint32_t>(kFrame * kFrame, kGreen)};
-  for (int y = kHole; y < kFrame - kHole; ++y) {
-    for (int x = kHole; x < kFrame - kHole; ++x) picture.argb[y * kFrame + x] = kClear;
-  }
-  const int left = monitors[1].left + 200, top = 300;
-  LayeredWindow window(left, top, picture);
-  Screenshot shot;
-  EXPECT_TRUE(WaitForScreen([&](const Screenshot& s) { return Near(s.At(left + 10, top + 10), kGreen); }, &shot))
-      << Hex(shot.At(left + 10, top + 10));
-  EXPECT_EQ(CountWrong(shot, {left, top, left + kFrame, top + kHole}, [](int, int) { return kGreen; }, 2), 0);
-  EXPECT_EQ(CountWrong(shot, {left + kHole, top + kHole, left + kFrame - kHole, top + kFrame - kHole},
-                       [&](int x, int y) { return desktop.At(x, y); }, 0),
-            0);
-  // The same place on the first monitor shows nothing of it.
-  EXPECT_EQ(shot.At(left - 1280 + 10, top + 10), desktop.At(left - 1280 + 10, top + 10));
+  ExpectLayeredWindowBlends(monitors[1].left + 300, 200);
 }
 
 }  // namespace
