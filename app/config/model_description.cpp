@@ -49,7 +49,7 @@ void ReadMarks(const Json& description, const char* key, std::array<SlotMark, N>
 
 void ReadDefine(const Json& define, MODEL_DEF* model) {
   model->model_id = Read16(define, "model_id");
-  model->button_slots = Read32(define, "button") & kSlotMask & ~1u;
+  model->button_slots = static_cast<uint32_t>(ReadInteger(define, "button")) & kSlotMask & ~1u;
   model->usb_vid = Read32(define, "usb_vid");
   model->usb_pid = Read32(define, "usb_pid");
   model->pid = Read16(define, "pid");
