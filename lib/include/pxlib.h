@@ -336,6 +336,12 @@ PXLIB_API int PX_GetMenuItems(PX_MENU_SLOT_CHOICE* choices, int capacity);
 PXLIB_API int PX_SetMenuCallback(PX_MENU_CALLBACK callback);
 PXLIB_API void PX_LockMenu(int locked);
 
+// Triggers. The table keeps copies; the trigger lock is never held by these calls when
+// they return, but the host must not call them from inside a host event of kind 12.
+PXLIB_API int PX_SetTriggerEvent(PX_TRIGGER_DEF trigger);
+PXLIB_API void PX_RemoveModelTriggerEvent(PX_TRIGGER_DEF trigger);
+PXLIB_API void PX_ClearAllTriggerEvent(void);
+
 #ifdef __cplusplus
 }
 #endif
