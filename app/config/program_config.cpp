@@ -22,7 +22,9 @@ ProgramConfig::ProgramConfig(ProgramFiles program_files, std::filesystem::path s
     : files(std::move(program_files)),
       settings_folder(std::move(settings)),
       ring_settings(settings_folder),
-      assignment_mutex(CurrentSystem().CreateNamedMutex(kAssignmentMutexName)) {}
+      assignment_mutex(CurrentSystem().CreateNamedMutex(kAssignmentMutexName)),
+      languages(files),
+      buttons(settings_folder, assignment_mutex.get()) {}
 
 void LoadFunctionPackage(ProgramConfig& config) {
   config.ring_settings.Load(config.messages);
@@ -48,6 +50,17 @@ void LoadFunctionPackage(ProgramConfig& config) {
   const std::vector<PX_MENU_BUTTON_DATA> items = RingItems(config.ring);
   PX_SetMenuItems(items.data(), static_cast<int>(items.size()));
   config.ring_settings.Apply(items);
+}
+
+void ChangeLanguage(ProgramConfig& config, int language) {
+  if (language == config.language.current) return;
+  config.language.previous = config.language.current;
+  config.language.current = language;
+  config.languages.Load(language, config.messages);
+  LoadFunctionPackage(config);
+  config.buttons.RenameAssignments(config.catalogue.NameTranslationMap);
+  config.language.previous = -1;
+  config.buttons.Save(language, config.messages);
 }
 
 }  // namespace px::config

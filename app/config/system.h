@@ -24,6 +24,7 @@ class System {
   virtual bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) = 0;
   // Puts `from` in the place of `to` in one step: readers see the old file or the new.
   virtual bool Replace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual void SleepMs(uint32_t ms) = 0;
 };
 
 System& CurrentSystem();

@@ -41,6 +41,8 @@ class NativeSystem : public System {
   bool Replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return std::rename(from.c_str(), to.c_str()) == 0;
   }
+
+  void SleepMs(uint32_t ms) override { os::Current().clock->SleepMs(ms); }
 };
 
 }  // namespace

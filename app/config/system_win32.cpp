@@ -66,6 +66,8 @@ class Win32System : public System {
   bool Replace(const std::filesystem::path& from, const std::filesystem::path& to) override {
     return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
   }
+
+  void SleepMs(uint32_t ms) override { Sleep(ms); }
 };
 
 }  // namespace
