@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while (seconds as the
-# argument, PX_FUZZ_SECONDS or 30). Corpora are kept in build/fuzz/corpus.
+# argument, PX_FUZZ_SECONDS or 30). Corpora are kept in build/fuzz/corpus; the seeds
+# in fuzz/seeds/<target> are read as well.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-${PX_FUZZ_SECONDS:-30}}
@@ -11,5 +12,7 @@ for target in build/fuzz/bin/*_fuzz; do
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>&1 | tail -3
+  seeds=()
+  [[ -d fuzz/seeds/$name ]] && seeds=("fuzz/seeds/$name")
+  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" 2>&1 | tail -3
 done

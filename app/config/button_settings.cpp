@@ -106,6 +106,11 @@ void ButtonSettings::ApplyLocked(const BUTTON_SETTING_DEF& record) {
 }
 
 void ButtonSettings::Load(const std::vector<MODEL_DEF>& models, const MessageSink& messages) {
+  LoadText(models, ReadWholeFile(folder_ / kButtonSettingsFile, kMaxTextMember), messages);
+}
+
+void ButtonSettings::LoadText(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
+                              const MessageSink& messages) {
   PX_ClearAllTriggerEvent();
   MutexHold hold(mutex_);
   table_.clear();
@@ -117,7 +122,6 @@ void ButtonSettings::Load(const std::vector<MODEL_DEF>& models, const MessageSin
       ApplyLocked(BuiltInTrigger(models[k], k, i));
     }
   }
-  const std::optional<std::string> text = ReadWholeFile(folder_ / kButtonSettingsFile, kMaxTextMember);
   if (!text) {
     slowdown_.modifier = kDefaultSlowdownModifier;
     if (slowdown_.enabled != 0) PX_SetSlowdoenModifier(kDefaultSlowdownModifier, kSlowdownDivisor);

@@ -51,6 +51,9 @@ class ButtonSettings {
   // "errr"; the rest of the file is still read, and the file is kept as a backup
   // before the next save replaces it.
   void Load(const std::vector<MODEL_DEF>& models, const MessageSink& messages);
+  // The same with the file's text given (nothing: no file).
+  void LoadText(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
+                const MessageSink& messages);
 
   // Writes the table, the language and the slow-down settings, replacing the file in
   // one step. "error write" when it fails; the old file is then left whole.

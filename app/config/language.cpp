@@ -32,12 +32,15 @@ Text SelectionTooLongText(int language) {
 }
 
 void Languages::Load(int language, const MessageSink& messages) {
+  LoadDocument(language, ReadProgramData(files_, "language.json", kLanguageResource), messages);
+}
+
+void Languages::LoadDocument(int language, const std::optional<std::string>& bytes, const MessageSink& messages) {
   const Text error_text = SelectionTooLongText(language);
   PX_SetErrStr(0, reinterpret_cast<const PX_CHAR*>(error_text.c_str()));
   auto table = std::make_unique<LanguageTable>();
   table->Set(u"scroll setting", u"Scroll setting");
   table->Set(u"dbclick mode", u"Double click mode");
-  const std::optional<std::string> bytes = ReadProgramData(files_, "language.json", kLanguageResource);
   if (!bytes) {
     if (messages) messages("no language file");
   } else {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class Languages {
   // with PX_SetErrStr. Tables handed out are kept unchanged until the object goes.
   // Messages: "no language file", "load language err".
   void Load(int language, const MessageSink& messages);
+  // The same with the document's bytes given (nothing: no document).
+  void LoadDocument(int language, const std::optional<std::string>& bytes, const MessageSink& messages);
 
   // The table last built; null before the first load.
   const LanguageTable* Current() const { return tables_.empty() ? nullptr : tables_.back().get(); }
