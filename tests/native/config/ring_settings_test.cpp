@@ -79,6 +79,17 @@ TEST_F(RingSettingsTest, StoredChoicesAreAppliedAfterTheItems) {
   ASSERT_EQ(choices.size(), 3u);  // slots 3, 5 and 7; slot 12 is not on the ring
 }
 
+TEST_F(RingSettingsTest, RingElementsPastTheSlotCapacityAreIgnored) {
+  std::string ring = "[";
+  for (int i = 0; i < 55; ++i) ring += (i ? "," : "") + RingEntry("r" + std::to_string(i), 2, 0, "[\"0\"," + std::to_string(i) + "]");
+  PlacePackage("function.pkg", {{"ring.json", ring + "]"}}, "function_orlo/");
+  Restart();
+  EXPECT_EQ(config->ring.slots.size(), config::kRingItemCapacity);
+  const std::vector<PX_MENU_BUTTON_DATA> items = ring::Ring().Items();
+  ASSERT_EQ(items.size(), config::kRingItemCapacity);
+  EXPECT_EQ(Name(items.back()), "r49");
+}
+
 TEST_F(RingSettingsTest, AnApplicationChoiceNeedsNoRingCatalogue) {
   WriteText(settings / config::kRingSettingsFile,
             R"({"menu":{"3":{"index":0,"function_define":{"type":"41","url":"C:\\Tools\\app.exe"}}}})");
