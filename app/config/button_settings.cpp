@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "config/action_codes.h"
 #include "config/system.h"
 
 namespace px::config {
 namespace {
 
-constexpr uint8_t kTypeNone = 0;
-constexpr uint8_t kTypeDefault = 255;
 constexpr uint16_t kBuiltInTriggerBase = 3000;
 constexpr uint16_t kBuiltInTriggersPerModel = 12;
 constexpr uint32_t kResetPauseMs = 5;
@@ -118,7 +117,7 @@ void ButtonSettings::LoadText(const std::vector<MODEL_DEF>& models, const std::o
   for (size_t k = 0; k < models.size(); ++k) {
     for (size_t i = 0; i < models[k].hid_num.size(); ++i) {
       const ReportNumberEntry& entry = models[k].hid_num[i];
-      if (entry.function.type == kTypeNone || entry.down == 0 || entry.up == 0) continue;
+      if (entry.function.type == kTypeSwallow || entry.down == 0 || entry.up == 0) continue;
       ApplyLocked(BuiltInTrigger(models[k], k, i));
     }
   }

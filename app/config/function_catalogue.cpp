@@ -2,13 +2,10 @@
 
 #include <vector>
 
+#include "config/action_codes.h"
+
 namespace px::config {
 namespace {
-
-constexpr int kTypeShortcutForMagnifier = 20;
-constexpr int kTypeTranslator = 22;
-constexpr int kTypeWheel = 6;
-constexpr int kTypeDefault = 255;
 
 // The flags that place one entry.
 struct EntryFlags {
@@ -100,7 +97,7 @@ class CatalogueWalk {
       if (function.press[1] == 12 && function.press[2] == 18) lists_.List(item, flags);
       return;
     }
-    if (function.type == kTypeShortcutForMagnifier) {
+    if (function.type == kTypeMagnifier) {
       if (system_.major >= 10) lists_.ListAllOnly(item);
       return;
     }

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "config/action_codes.h"
+
 namespace px::config {
 namespace {
 
 constexpr uint32_t kDefaultSlots = 4;
 constexpr uint32_t kSlotMask = (1u << kSlotCount) - 1;
-constexpr uint8_t kNoFunction = 255;
 constexpr uint8_t kFamilyPar2801 = 2;
 
 uint16_t Read16(const Json& object, const char* key) {
@@ -88,7 +89,7 @@ bool ParseModelDescription(const std::string& text, int language, std::vector<MO
   if (name == root.end() || !name->is_string()) return false;
   MODEL_DEF model;
   model.button_slots = kDefaultSlots;
-  for (ReportNumberEntry& entry : model.hid_num) entry.function.type = kNoFunction;
+  for (ReportNumberEntry& entry : model.hid_num) entry.function.type = kTypeDefault;
   Text model_name = ReadText(root, "model_name");
   if (model_name.size() >= kModelNameLength) model_name.resize(kModelNameLength - 1);
   model.name = model_name;

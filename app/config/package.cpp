@@ -26,9 +26,10 @@ struct RawMember {
   std::vector<uint8_t> bytes;  // as stored: encryption header and compressed data
 };
 
-// Inflates raw deflate data into exactly `size` bytes.
+// Inflates raw deflate data that must give exactly `size` bytes. One byte of room more
+// lets inflate finish an empty member and shows a member that gives too much.
 std::optional<std::vector<uint8_t>> Inflate(const uint8_t* data, size_t length, uint64_t size) {
-  std::vector<uint8_t> out(static_cast<size_t>(size));
+  std::vector<uint8_t> out(static_cast<size_t>(size) + 1);
   z_stream stream = {};
   if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return std::nullopt;
   stream.next_in = const_cast<uint8_t*>(data);
@@ -39,6 +40,7 @@ std::optional<std::vector<uint8_t>> Inflate(const uint8_t* data, size_t length, 
   const bool complete = result == Z_STREAM_END && stream.total_out == size;
   inflateEnd(&stream);
   if (!complete) return std::nullopt;
+  out.resize(static_cast<size_t>(size));
   return out;
 }
 
@@ -157,7 +159,7 @@ uint64_t Package::ReadInto(const std::string& name, uint8_t* buffer, size_t capa
   std::optional<std::vector<uint8_t>> content = ReadCurrent(kMaxPictureMember);
   if (!content) return 0;
   const size_t count = std::min(content->size(), capacity - 1);
-  std::memcpy(buffer, content->data(), count);
+  if (count > 0) std::memcpy(buffer, content->data(), count);
   buffer[count] = 0;
   return count;
 }

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
+#include "config/action_codes.h"
+
 namespace px::config {
-namespace {
-
-constexpr uint8_t kTypeDefault = 255;
-
-}  // namespace
-
 void RingCatalogue::Clear() {
   slots.clear();
   definitions.clear();

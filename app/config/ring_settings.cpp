@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "config/action_codes.h"
 #include "config/files.h"
 #include "config/key_names.h"
 #include "config/package.h"
@@ -10,8 +11,6 @@
 namespace px::config {
 namespace {
 
-constexpr uint8_t kTypeApplication = 41;
-constexpr uint8_t kTypeCustomKey = 254;
 constexpr int kRingSlots = 10;
 
 // A slot key: decimal digits only, small enough to be a slot number.

@@ -99,9 +99,8 @@ bool MakeFileMember(const fs::path& source, const std::string& name, const std::
   return true;
 }
 
-void LocalHeader(Writer& out, const Member& m) {
-  out.U32(0x04034b50);
-  out.U16(kVersion);
+// The fields a local header and a directory entry share, from the flags to the name length.
+void SharedFields(Writer& out, const Member& m) {
   out.U16(m.flags);
   out.U16(m.method);
   out.U16(kDosTime);
@@ -110,22 +109,21 @@ void LocalHeader(Writer& out, const Member& m) {
   out.U32(static_cast<uint32_t>(m.stored.size()));
   out.U32(m.size);
   out.U16(static_cast<uint16_t>(m.name.size()));
-  out.U16(0);
+}
+
+void LocalHeader(Writer& out, const Member& m) {
+  out.U32(0x04034b50);
+  out.U16(kVersion);
+  SharedFields(out, m);
+  out.U16(0);  // extra field
   out.Bytes(m.name.data(), m.name.size());
 }
 
 void DirectoryEntry(Writer& out, const Member& m) {
   out.U32(0x02014b50);
-  out.U16(kVersion);
-  out.U16(kVersion);
-  out.U16(m.flags);
-  out.U16(m.method);
-  out.U16(kDosTime);
-  out.U16(kDosDate);
-  out.U32(m.crc);
-  out.U32(static_cast<uint32_t>(m.stored.size()));
-  out.U32(m.size);
-  out.U16(static_cast<uint16_t>(m.name.size()));
+  out.U16(kVersion);  // made by
+  out.U16(kVersion);  // needed
+  SharedFields(out, m);
   out.U16(0);  // extra field
   out.U16(0);  // comment
   out.U16(0);  // disk

@@ -107,7 +107,11 @@ TEST_F(PackageTest, NotAnArchiveGivesAnEmptyPackage) {
 }
 
 TEST_F(PackageTest, MemberByNameIntoABufferAlwaysTerminates) {
-  Package package(BuildPackage({{"ver.json", "0123456789"}}, "model - orlo/"), config::PackagePassword());
+  Package package(BuildPackage({{"ver.json", "0123456789"}, {"empty.json", ""}}, "model - orlo/"),
+                  config::PackagePassword());
+  const auto empty = package.Read("empty.json", config::kMaxTextMember);
+  ASSERT_TRUE(empty.has_value());
+  EXPECT_TRUE(empty->empty());
   EXPECT_EQ(package.ReadInto("VER.JSON", nullptr, 0), 10u);
   char big[32];
   std::memset(big, '#', sizeof(big));
@@ -116,6 +120,8 @@ TEST_F(PackageTest, MemberByNameIntoABufferAlwaysTerminates) {
   char small[5];
   EXPECT_EQ(package.ReadInto("ver.json", reinterpret_cast<uint8_t*>(small), sizeof(small)), 4u);
   EXPECT_STREQ(small, "0123");
+  EXPECT_EQ(package.ReadInto("empty.json", reinterpret_cast<uint8_t*>(big), sizeof(big)), 0u);
+  EXPECT_STREQ(big, "");
   EXPECT_EQ(package.ReadInto("model.json", reinterpret_cast<uint8_t*>(big), sizeof(big)), 0u);
 }
 
