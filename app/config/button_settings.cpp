@@ -112,6 +112,7 @@ void ButtonSettings::LoadText(const std::vector<MODEL_DEF>& models, const std::o
                               const MessageSink& messages) {
   PX_ClearAllTriggerEvent();
   MutexHold hold(mutex_);
+  const std::vector<BUTTON_SETTING_DEF> before = std::move(table_);
   table_.clear();
   load_failed_ = false;
   for (size_t k = 0; k < models.size(); ++k) {
@@ -128,7 +129,18 @@ void ButtonSettings::LoadText(const std::vector<MODEL_DEF>& models, const std::o
     load_failed_ = true;
     if (messages) messages("errr");
   }
+  RemoveVanished(before);
   loaded_.store(true);
+}
+
+// The library keeps its triggers across a clear; those the new table no longer holds
+// are removed, so that the library follows the table.
+void ButtonSettings::RemoveVanished(const std::vector<BUTTON_SETTING_DEF>& before) {
+  for (const BUTTON_SETTING_DEF& old : before) {
+    const bool kept = std::any_of(table_.begin(), table_.end(),
+                                  [&](const BUTTON_SETTING_DEF& now) { return SameTrigger(now.trigger, old.trigger); });
+    if (!kept) PX_RemoveModelTriggerEvent(old.trigger);
+  }
 }
 
 bool ButtonSettings::ReadFile(const std::string& text) {

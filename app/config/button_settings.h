@@ -75,6 +75,7 @@ class ButtonSettings {
   void ApplyLocked(const BUTTON_SETTING_DEF& record);
   void ApplyFileElement(const Json& element, size_t position);
   bool ReadFile(const std::string& text);
+  void RemoveVanished(const std::vector<BUTTON_SETTING_DEF>& before);
 
   std::filesystem::path folder_;
   os::NamedMutex* mutex_;

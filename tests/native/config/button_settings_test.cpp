@@ -216,6 +216,21 @@ TEST_F(ButtonSettingsTest, ABadElementIsSkippedAndTheFileKeptBeforeTheNextSave) 
   EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), "{\"trigger_setting\":[");
 }
 
+// A reload leaves the library holding exactly the triggers of the new table.
+TEST_F(ButtonSettingsTest, AReloadRemovesTriggersTheFileNoLongerHolds) {
+  buttons->ApplyAssignment(Record(u"a", 2, 2));
+  buttons->ApplyAssignment(Record(u"b", 4, 2));
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  buttons->ApplyAssignment(Record(u"c", 8, 2));  // not saved
+  EXPECT_EQ(input::Triggers().Size(), 3u);
+  Load();
+  EXPECT_EQ(buttons->Table().size(), 2u);
+  EXPECT_EQ(input::Triggers().Size(), 2u);
+  fs::remove(settings / config::kButtonSettingsFile);
+  Load();
+  EXPECT_EQ(input::Triggers().Size(), 0u);
+}
+
 TEST_F(ButtonSettingsTest, ResettingAModelRemovesOnlyItsRecords) {
   buttons->ApplyAssignment(Record(u"a", 2, 2, 1));
   buttons->ApplyAssignment(Record(u"b", 2, 2, 2));
