@@ -21,7 +21,7 @@ PACKAGES=(
   wine wine64 xvfb x11-apps xauth fonts-wine fonts-liberation
   libz-mingw-w64-dev nlohmann-json3-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  dpkg-dev netpbm ca-certificates file
+  dpkg-dev netpbm ca-certificates file unzip
   xserver-xephyr xcompmgr
 )
 

@@ -268,6 +268,15 @@ struct PX_MENU_USER_DATA {
   PX_FUNCTION_DEF define;
 };
 
+// One ring choice with its slot, as PX_GetMenuItems copies it out.
+struct PX_MENU_SLOT_CHOICE {
+  int32_t slot;
+  PX_MENU_USER_DATA choice;
+};
+
+// The host's ring menu callback: event number, item, number.
+typedef void (*PX_MENU_CALLBACK)(int event, PX_MENU_BUTTON_DATA* item, int number);
+
 // ---------------------------------------------------------------------------
 // Language table
 
@@ -359,6 +368,21 @@ PXLIB_API int px_fami_sendCommand(int index, const uint8_t* command, uint8_t* re
 // Actions. `text` may be null (empty); at most 256 characters of it are read.
 PXLIB_API int PX_ExecuteAction(uint8_t code, const uint8_t* parameters, int length, int pressed, const PX_CHAR* text);
 
+// Ring menu. The items are copied; the pictures they point to stay the host's. Icons
+// that the library loads itself for application items are the library's: kept once
+// per program path for the whole run, never freed by the host.
+// Replaces the item list, clears the choices and lays out the default ring.
+PXLIB_API void PX_SetMenuItems(const PX_MENU_BUTTON_DATA* items, int count);
+// Puts the item on a slot (0 to 9; any other slot changes nothing) and records the
+// choice with the position of the list item that has the same action, or the
+// custom-key item's position when none has.
+PXLIB_API void PX_SetMenuItem(int slot, PX_MENU_BUTTON_DATA* item);
+// Copies at most `capacity` choices, in slot order, into `choices` (which may be null)
+// and returns how many there are: a consistent copy taken under the ring's lock.
+PXLIB_API int PX_GetMenuItems(PX_MENU_SLOT_CHOICE* choices, int capacity);
+PXLIB_API int PX_SetMenuCallback(PX_MENU_CALLBACK callback);
+PXLIB_API void PX_LockMenu(int locked);
+
 // Triggers. The table keeps copies; the trigger lock is never held by these calls when
 // they return, but the host must not call them from inside a host event of kind 12.
 PXLIB_API int PX_SetTriggerEvent(PX_TRIGGER_DEF trigger);
@@ -439,5 +463,7 @@ static_assert(offsetof(PX_MENU_BUTTON_DATA, no_hit) == 520, "PX_MENU_BUTTON_DATA
 static_assert(offsetof(PX_MENU_BUTTON_DATA, image) == 528, "PX_MENU_BUTTON_DATA.image");
 static_assert(offsetof(PX_MENU_USER_DATA, define) == 4, "PX_MENU_USER_DATA.define");
 static_assert(sizeof(PX_MENU_USER_DATA) == 1032, "PX_MENU_USER_DATA size");
+static_assert(offsetof(PX_MENU_SLOT_CHOICE, choice) == 4, "PX_MENU_SLOT_CHOICE.choice");
+static_assert(sizeof(PX_MENU_SLOT_CHOICE) == 1036, "PX_MENU_SLOT_CHOICE size");
 
 #endif  // PXLIB_H

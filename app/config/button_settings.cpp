@@ -1,0 +1,273 @@
+#include "config/button_settings.h"
+
+#include <algorithm>
+
+#include "config/action_codes.h"
+#include "config/system.h"
+
+namespace px::config {
+namespace {
+
+constexpr uint16_t kBuiltInTriggerBase = 3000;
+constexpr uint16_t kBuiltInTriggersPerModel = 12;
+constexpr uint32_t kResetPauseMs = 5;
+
+bool SameModel(const PX_TRIGGER_DEF& trigger, const MODEL_DEF& model) {
+  return trigger.model_id == model.model_id && trigger.usb_vid == model.usb_vid && trigger.usb_pid == model.usb_pid &&
+         trigger.pid == model.pid && trigger.vid == model.vid;
+}
+
+BUTTON_SETTING_DEF BuiltInTrigger(const MODEL_DEF& model, size_t k, size_t i) {
+  const ReportNumberEntry& entry = model.hid_num[i];
+  BUTTON_SETTING_DEF record{};
+  CopyToField(entry.name, record.name);
+  PX_TRIGGER_DEF& trigger = record.trigger;
+  trigger.model_id = model.model_id;
+  trigger.usb_vid = model.usb_vid;
+  trigger.usb_pid = model.usb_pid;
+  trigger.pid = model.pid;
+  trigger.vid = model.vid;
+  trigger.swap45 = model.swap45;
+  trigger.trigger_id = static_cast<uint16_t>(kBuiltInTriggerBase + kBuiltInTriggersPerModel * k + i);
+  trigger.hid_num_down = entry.down;
+  trigger.hid_num_up = entry.up;
+  trigger.function = entry.function;
+  return record;
+}
+
+Json EventJson(const PX_TRIGGER_DEF& trigger) {
+  Json event = Json::object();
+  event["model_id"] = std::to_string(trigger.model_id);
+  event["hid_button"] = Hex2(trigger.hid_button);
+  event["mouse_button"] = Hex2(trigger.mouse_button);
+  event["hid_num_down"] = std::to_string(trigger.hid_num_down);
+  event["hid_num_up"] = std::to_string(trigger.hid_num_up);
+  event["tilt_mask"] = std::to_string(trigger.tilt_mask);
+  event["usb_vid"] = Hex4(trigger.usb_vid);
+  event["usb_pid"] = Hex4(trigger.usb_pid);
+  event["pid"] = std::to_string(trigger.pid);
+  event["vid"] = std::to_string(trigger.vid);
+  event["swap45"] = std::to_string(trigger.swap45);
+  return event;
+}
+
+uint32_t ReadUnsigned(const Json& object, const char* key) { return static_cast<uint32_t>(ReadInteger(object, key)); }
+
+uint16_t Read16(const Json& object, const char* key) {
+  return static_cast<uint16_t>(ReadClamped(object, key, 0, UINT16_MAX));
+}
+
+uint8_t Read8(const Json& object, const char* key) { return static_cast<uint8_t>(ReadInteger(object, key)); }
+
+}  // namespace
+
+bool SameTrigger(const PX_TRIGGER_DEF& a, const PX_TRIGGER_DEF& b) {
+  return a.model_id == b.model_id && a.usb_vid == b.usb_vid && a.usb_pid == b.usb_pid && a.pid == b.pid &&
+         a.vid == b.vid && a.hid_button == b.hid_button && a.mouse_button == b.mouse_button &&
+         a.hid_num_down == b.hid_num_down && a.hid_num_up == b.hid_num_up && a.tilt_mask == b.tilt_mask;
+}
+
+Text ModifierLabel(uint32_t modifier) {
+  static const char16_t* kNames[] = {u"Ctrl", u"Shift", u"Alt", u"Win"};
+  Text label;
+  for (int bit = 0; bit < 4; ++bit) {
+    if ((modifier & (1u << bit)) == 0) continue;
+    if (!label.empty()) label += u" + ";
+    label += kNames[bit];
+  }
+  return label;
+}
+
+ButtonSettings::ButtonSettings(std::filesystem::path settings_folder, os::NamedMutex* assignment_mutex)
+    : folder_(std::move(settings_folder)), mutex_(assignment_mutex) {}
+
+void ButtonSettings::ApplyAssignment(const BUTTON_SETTING_DEF& record) {
+  MutexHold hold(mutex_);
+  ApplyLocked(record);
+}
+
+void ButtonSettings::ApplyLocked(const BUTTON_SETTING_DEF& record) {
+  const auto found = std::find_if(table_.begin(), table_.end(), [&](const BUTTON_SETTING_DEF& existing) {
+    return SameTrigger(existing.trigger, record.trigger);
+  });
+  const bool remove = record.trigger.function.type == kTypeDefault;
+  if (found == table_.end()) {
+    if (remove) return;
+    table_.push_back(record);
+    PX_SetTriggerEvent(table_.back().trigger);
+  } else if (remove) {
+    PX_RemoveModelTriggerEvent(found->trigger);
+    table_.erase(found);
+  } else {
+    *found = record;
+    PX_SetTriggerEvent(found->trigger);
+  }
+}
+
+void ButtonSettings::Load(const std::vector<MODEL_DEF>& models, const MessageSink& messages) {
+  LoadText(models, ReadWholeFile(folder_ / kButtonSettingsFile, kMaxTextMember), messages);
+}
+
+void ButtonSettings::LoadText(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
+                              const MessageSink& messages) {
+  PX_ClearAllTriggerEvent();
+  MutexHold hold(mutex_);
+  const std::vector<BUTTON_SETTING_DEF> before = std::move(table_);
+  table_.clear();
+  load_failed_ = false;
+  for (size_t k = 0; k < models.size(); ++k) {
+    for (size_t i = 0; i < models[k].hid_num.size(); ++i) {
+      const ReportNumberEntry& entry = models[k].hid_num[i];
+      if (entry.function.type == kTypeSwallow || entry.down == 0 || entry.up == 0) continue;
+      ApplyLocked(BuiltInTrigger(models[k], k, i));
+    }
+  }
+  if (!text) {
+    slowdown_.modifier = kDefaultSlowdownModifier;
+    if (slowdown_.enabled != 0) PX_SetSlowdoenModifier(kDefaultSlowdownModifier, kSlowdownDivisor);
+  } else if (!ReadFile(*text)) {
+    load_failed_ = true;
+    if (messages) messages("errr");
+  }
+  RemoveVanished(before);
+  loaded_.store(true);
+}
+
+// The library keeps its triggers across a clear; those the new table no longer holds
+// are removed, so that the library follows the table.
+void ButtonSettings::RemoveVanished(const std::vector<BUTTON_SETTING_DEF>& before) {
+  for (const BUTTON_SETTING_DEF& old : before) {
+    const bool kept = std::any_of(table_.begin(), table_.end(),
+                                  [&](const BUTTON_SETTING_DEF& now) { return SameTrigger(now.trigger, old.trigger); });
+    if (!kept) PX_RemoveModelTriggerEvent(old.trigger);
+  }
+}
+
+bool ButtonSettings::ReadFile(const std::string& text) {
+  const Json root = Json::parse(text, nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return false;
+  slowdown_.enabled = ReadInteger(root, "slowdown enable");
+  if (root.contains("slowdown modifier")) {
+    const uint32_t modifier = ReadUnsigned(root, "slowdown modifier") & 0xF;
+    slowdown_.modifier = modifier == 0 ? kDefaultSlowdownModifier : modifier;
+  }
+  if (slowdown_.enabled != 0) PX_SetSlowdoenModifier(slowdown_.modifier, kSlowdownDivisor);
+  const auto elements = root.find("trigger_setting");
+  if (elements == root.end()) return true;
+  if (!elements->is_array()) return false;
+  bool all_read = true;
+  for (size_t n = 0; n < elements->size(); ++n) {
+    const Json& element = (*elements)[n];
+    if (!element.is_object()) {
+      all_read = false;
+      continue;
+    }
+    ApplyFileElement(element, n);
+  }
+  return all_read;
+}
+
+void ButtonSettings::ApplyFileElement(const Json& element, size_t position) {
+  const Json* event = ObjectAt(element, "event");
+  const Json* define = ObjectAt(element, "function_define");
+  if (event == nullptr || define == nullptr) return;
+  BUTTON_SETTING_DEF record{};
+  PX_TRIGGER_DEF& trigger = record.trigger;
+  trigger.swap45 = Read8(*event, "swap45");
+  trigger.model_id = Read16(*event, "model_id");
+  trigger.hid_button = ReadUnsigned(*event, "hid_button");
+  trigger.mouse_button = ReadUnsigned(*event, "mouse_button");
+  trigger.usb_pid = ReadUnsigned(*event, "usb_pid");
+  trigger.usb_vid = ReadUnsigned(*event, "usb_vid");
+  trigger.pid = Read16(*event, "pid");
+  trigger.vid = Read16(*event, "vid");
+  trigger.trigger_id = static_cast<uint16_t>(std::min<size_t>(position, UINT16_MAX));
+  ReadFunctionDefine(*define, &trigger.function);
+  CopyToField(ReadText(element, "function_name"), record.name);
+  if (trigger.hid_button != 0 || trigger.mouse_button != 0) ApplyLocked(record);
+  trigger.hid_num_down = Read8(*event, "hid_num_down");
+  trigger.hid_num_up = Read8(*event, "hid_num_up");
+  trigger.tilt_mask = Read8(*event, "tilt_mask");
+  if (trigger.tilt_mask != 0) {
+    trigger.hid_button = 0;
+    trigger.mouse_button = 0;
+    ApplyLocked(record);
+  }
+  if (trigger.hid_num_down != 0 && trigger.hid_num_up != 0) {
+    trigger.hid_button = 0;
+    trigger.mouse_button = 0;
+    ApplyLocked(record);
+  }
+}
+
+bool ButtonSettings::Save(int language_id, const MessageSink& messages, const SaveObserver& observer) {
+  MutexHold hold(mutex_);
+  std::string text;
+  try {
+    Json root = Json::object();
+    root["setting_ver"] = "2";
+    root["language id"] = std::to_string(language_id);
+    root["slowdown enable"] = std::to_string(slowdown_.enabled);
+    root["slowdown modifier"] = std::to_string(slowdown_.modifier);
+    Json elements = Json::array();
+    for (const BUTTON_SETTING_DEF& record : table_) {
+      Json element = Json::object();
+      element["event"] = EventJson(record.trigger);
+      element["function_define"] = FunctionDefineJson(record.trigger.function);
+      element["function_name"] = Utf8FromUtf16(FieldText(record.name));
+      elements.push_back(std::move(element));
+    }
+    root["trigger_setting"] = std::move(elements);
+    text = root.dump();
+  } catch (const std::exception&) {
+    if (messages) messages("error write");
+    return false;
+  }
+  if (!SaveFileAtomically(folder_ / kButtonSettingsFile, text, load_failed_, observer)) {
+    if (messages) messages("error write");
+    return false;
+  }
+  load_failed_ = false;
+  return true;
+}
+
+bool ButtonSettings::ResetModel(const MODEL_DEF& model) {
+  MutexHold hold(mutex_);
+  bool deleted = false;
+  for (size_t i = table_.size(); i-- > 0;) {
+    if (!SameModel(table_[i].trigger, model)) continue;
+    PX_RemoveModelTriggerEvent(table_[i].trigger);
+    table_.erase(table_.begin() + static_cast<long>(i));
+    deleted = true;
+    CurrentSystem().SleepMs(kResetPauseMs);
+  }
+  return deleted;
+}
+
+void ButtonSettings::RenameAssignments(const std::map<Text, Text>& translation) {
+  if (translation.empty()) return;
+  MutexHold hold(mutex_);
+  for (BUTTON_SETTING_DEF& record : table_) {
+    const auto found = translation.find(FieldText(record.name));
+    if (found != translation.end()) CopyToField(found->second, record.name);
+  }
+}
+
+std::vector<BUTTON_SETTING_DEF> ButtonSettings::Table() const {
+  MutexHold hold(mutex_);
+  return table_;
+}
+
+SlowdownSettings ButtonSettings::Slowdown() const {
+  MutexHold hold(mutex_);
+  return slowdown_;
+}
+
+void ButtonSettings::SetSlowdown(SlowdownSettings settings) {
+  MutexHold hold(mutex_);
+  slowdown_ = settings;
+  if (slowdown_.modifier == 0) slowdown_.modifier = kDefaultSlowdownModifier;
+  if (slowdown_.enabled != 0) PX_SetSlowdoenModifier(slowdown_.modifier, kSlowdownDivisor);
+}
+
+}  // namespace px::config

@@ -1,0 +1,88 @@
+// Button assignments: the `AssignmentTable`, its file "buttonSetting.json", and the
+// library's triggers that mirror it. The table is changed, loaded and saved only
+// under `AssignmentMutex`.
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/files.h"
+#include "config/function_catalogue.h"
+#include "config/model_description.h"
+#include "os/platform.h"
+#include "pxlib.h"
+
+namespace px::config {
+
+constexpr char kButtonSettingsFile[] = "buttonSetting.json";
+constexpr size_t kAssignmentNameLength = 64;
+constexpr uint32_t kDefaultSlowdownModifier = 1;  // Ctrl
+constexpr int kSlowdownDivisor = 8;
+
+struct BUTTON_SETTING_DEF {
+  PX_CHAR name[kAssignmentNameLength];
+  PX_TRIGGER_DEF trigger;
+};
+
+// The same trigger: the ten identifying fields are equal.
+bool SameTrigger(const PX_TRIGGER_DEF& a, const PX_TRIGGER_DEF& b);
+
+// "Ctrl + Shift" and so on for a slow-down modifier mask.
+Text ModifierLabel(uint32_t modifier);
+
+struct SlowdownSettings {
+  int32_t enabled = 0;
+  uint32_t modifier = kDefaultSlowdownModifier;
+};
+
+class ButtonSettings {
+ public:
+  ButtonSettings(std::filesystem::path settings_folder, os::NamedMutex* assignment_mutex);
+
+  // Merges one assignment into the table and the library: type 255 removes the
+  // button's record, another type overwrites it or appends a new one.
+  void ApplyAssignment(const BUTTON_SETTING_DEF& record);
+
+  // Rebuilds the table and the library's triggers: the models' built-in triggers, then
+  // the file. A file that does not parse, or an element that cannot be read, shows
+  // "errr"; the rest of the file is still read, and the file is kept as a backup
+  // before the next save replaces it.
+  void Load(const std::vector<MODEL_DEF>& models, const MessageSink& messages);
+  // The same with the file's text given (nothing: no file).
+  void LoadText(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
+                const MessageSink& messages);
+
+  // Writes the table, the language and the slow-down settings, replacing the file in
+  // one step. "error write" when it fails; the old file is then left whole.
+  bool Save(int language_id, const MessageSink& messages, const SaveObserver& observer = {});
+
+  // Deletes every record of the model (last to first, 5 ms apart) from the table and
+  // the library; true when any was deleted.
+  bool ResetModel(const MODEL_DEF& model);
+
+  // Renames records after a language change, by the catalogue's name map.
+  void RenameAssignments(const std::map<Text, Text>& translation);
+
+  std::vector<BUTTON_SETTING_DEF> Table() const;
+  SlowdownSettings Slowdown() const;
+  void SetSlowdown(SlowdownSettings settings);
+  bool Loaded() const { return loaded_.load(); }
+
+ private:
+  void ApplyLocked(const BUTTON_SETTING_DEF& record);
+  void ApplyFileElement(const Json& element, size_t position);
+  bool ReadFile(const std::string& text);
+  void RemoveVanished(const std::vector<BUTTON_SETTING_DEF>& before);
+
+  std::filesystem::path folder_;
+  os::NamedMutex* mutex_;
+  std::vector<BUTTON_SETTING_DEF> table_;  // `AssignmentTable`
+  SlowdownSettings slowdown_;
+  bool load_failed_ = false;
+  std::atomic<bool> loaded_{false};
+};
+
+}  // namespace px::config

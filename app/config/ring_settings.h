@@ -1,0 +1,51 @@
+// "ringSetting.json": the user's ring choices, and how they are handed back to the
+// library after the items.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/function_catalogue.h"
+#include "os/platform.h"
+#include "pxlib.h"
+
+namespace px::config {
+
+constexpr char kRingSettingsFile[] = "ringSetting.json";
+
+struct RingChoice {
+  uint32_t index = 0;
+  PX_FUNCTION_DEF define{};
+};
+
+class RingSettings {
+ public:
+  explicit RingSettings(std::filesystem::path settings_folder) : folder_(std::move(settings_folder)) {}
+
+  // Reads the file into the choices; a missing file leaves them empty. A file that
+  // does not parse, or a slot key that is not a decimal number, shows "errr load menu";
+  // the choices read so far are kept.
+  void Load(const MessageSink& messages);
+  // Hands the stored choices to the library, after PX_SetMenuItems(items).
+  void Apply(const std::vector<PX_MENU_BUTTON_DATA>& items) const;
+  // Writes the library's choices (PX_GetMenuItems) to the file, built under `mutex`.
+  bool Save(os::NamedMutex* mutex, const MessageSink& messages);
+
+  const std::map<int, RingChoice>& Choices() const { return choices_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::map<int, RingChoice> choices_;
+  bool load_failed_ = false;  // the file is kept as a backup before a save replaces it
+};
+
+// The file's text for a list of choices: compact, keys in sorted order.
+std::string RingSettingsText(const std::vector<PX_MENU_SLOT_CHOICE>& choices);
+
+// Reads the text into `choices`; false when it does not parse or a key is not a
+// decimal slot number (the other entries are still read).
+bool ParseRingSettings(const std::string& text, std::map<int, RingChoice>* choices);
+
+}  // namespace px::config
