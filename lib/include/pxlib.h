@@ -227,23 +227,48 @@ struct PX_ITEM_DEF {
   uint8_t* gaming_data;
 };
 
-// A firmware image's identity.
+// A firmware image's identity, read from its identification block (the bytes are
+// numbered from the block's signature).
 struct PX_FIRMWARE_DEF {
-  uint8_t no_identification;
+  uint8_t no_identification;  // 1: the image has no identification block
   uint8_t revision;
-  uint8_t byte13;
+  uint8_t byte13;  // build number
   uint8_t model_id;
   uint8_t sensor_index;
   uint8_t byte9;
   uint8_t byte8;
   uint8_t byte10;
   uint8_t byte7;
-  uint8_t byte12;
-  uint32_t length;
-  uint32_t checksum;
+  uint8_t byte12;     // low five bits: the family code of the controller
+  uint32_t length;    // image length in bytes
+  uint32_t checksum;  // 16-bit sum of the image bytes
   PX_CHAR model_name[32];
   PX_CHAR sensor_name[32];
   PX_CHAR name_text[32];
+};
+
+// Host event 5 reports a firmware upgrade; its `data` points to this block. The
+// status bits accumulate over the upgrade: 32 once the device entered its loader,
+// 4 when the upgrade was refused before writing (file error, identity mismatch, the
+// user declined), 2 when writing failed. Every upgrade ends with one event of phase
+// PX_UPGRADE_FINISHED.
+enum PX_UPGRADE_STATUS {
+  PX_UPGRADE_WRITE_FAILED = 2,
+  PX_UPGRADE_REFUSED = 4,
+  PX_UPGRADE_IN_LOADER = 32,
+};
+
+enum PX_UPGRADE_PHASE {
+  PX_UPGRADE_STARTED = 0,
+  PX_UPGRADE_WRITING = 1,
+  PX_UPGRADE_FINISHED = 2,
+};
+
+struct PX_UPGRADE_PROGRESS {
+  uint32_t unique_id;
+  uint32_t phase;
+  uint32_t status;
+  float percent;  // 0 to 100
 };
 
 // ---------------------------------------------------------------------------
@@ -364,6 +389,9 @@ static_assert(offsetof(PX_ITEM_DEF, operations) % sizeof(void*) == 0, "PX_ITEM_D
 static_assert(offsetof(PX_FIRMWARE_DEF, length) == 12, "PX_FIRMWARE_DEF.length");
 static_assert(offsetof(PX_FIRMWARE_DEF, model_name) == 20, "PX_FIRMWARE_DEF.model_name");
 static_assert(sizeof(PX_FIRMWARE_DEF) == 212, "PX_FIRMWARE_DEF size");
+
+static_assert(offsetof(PX_UPGRADE_PROGRESS, percent) == 12, "PX_UPGRADE_PROGRESS.percent");
+static_assert(sizeof(PX_UPGRADE_PROGRESS) == 16, "PX_UPGRADE_PROGRESS size");
 
 static_assert(offsetof(PX_MENU_BUTTON_DATA, no_hit) == 520, "PX_MENU_BUTTON_DATA.no_hit");
 static_assert(offsetof(PX_MENU_BUTTON_DATA, image) == 528, "PX_MENU_BUTTON_DATA.image");
