@@ -11,5 +11,7 @@ for target in build/fuzz/bin/*_fuzz; do
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" 2>&1 | tail -3
+  seeds="fuzz/corpus/$name"  # seed inputs kept in the tree, read but never written
+  [[ -d $seeds ]] || seeds=
+  "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" $seeds 2>&1 | tail -3
 done
