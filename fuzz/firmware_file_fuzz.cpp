@@ -11,14 +11,16 @@ namespace {
 
 namespace fw = px::devices::firmware;
 
-// Small tables, so that out-of-range indices are common.
-const PX_CHAR kModelRows[3][fw::kNameCapacity] = {{'A'}, {'B'}, {'C'}};
-const PX_CHAR kSensorRows[2][fw::kNameCapacity] = {{'S', '0'}, {'S', '1'}};
-const fw::NameTable kModels = {kModelRows, 3};
-const fw::NameTable kSensors = {kSensorRows, 2};
+// Small tables, so that out-of-range indices are common; one full-width row.
+const char16_t* Models(size_t index) {
+  static const char16_t* const kRows[] = {u"A", u"B", u"0123456789012345678901234567890123456789"};
+  return index < 3 ? kRows[index] : nullptr;
+}
+
+const char16_t* Sensors(size_t index) { return index < 2 ? u"S" : nullptr; }
 
 void CheckIdentity(const uint8_t* bytes, size_t length) {
-  const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(bytes, length, kModels, kSensors);
+  const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(bytes, length, Models, Sensors);
   if (firmware.length != length) __builtin_trap();
   // Every name is terminated inside its field.
   for (const auto* field : {firmware.model_name, firmware.sensor_name, firmware.name_text}) {

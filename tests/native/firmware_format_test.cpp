@@ -198,7 +198,7 @@ TEST(FirmwareIdentityTest, SignatureCountsOnlyWhereItsBytesLieInsideTheImage) {
       std::copy(std::begin(signature), std::end(signature), image.begin());
     }
     EXPECT_EQ(fw::FindIdentification(image.data(), image.size()), c.found) << c.name;
-    const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels(), TestSensors());
+    const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels, TestSensors);
     EXPECT_EQ(firmware.no_identification, c.found == 0 ? 1 : 0) << c.name;
   }
 }
@@ -215,7 +215,7 @@ TEST(FirmwareIdentityTest, FillsTheIdentityFromTheBlock) {
   image[5] = 0xFF;  // the 16-bit sum wraps
   uint32_t sum = 0;
   for (uint8_t b : image) sum += b;
-  const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels(), TestSensors());
+  const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels, TestSensors);
   EXPECT_EQ(firmware.no_identification, 0);
   EXPECT_EQ(firmware.revision, 33);
   EXPECT_EQ(firmware.byte13, 9);
@@ -245,7 +245,7 @@ TEST(FirmwareIdentityTest, NamesComeFromTheTablesOnlyForIndicesInsideThem) {
   };
   for (const auto& c : cases) {
     const std::vector<uint8_t> image = ImageWithBlock(300, 100, {c.model, 20, c.sensor, PX_FAMILY_PAR2801, 1});
-    const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels(), TestSensors());
+    const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels, TestSensors);
     EXPECT_EQ(Name(firmware.model_name), c.model_name) << int(c.model) << "/" << int(c.sensor);
     EXPECT_EQ(Name(firmware.sensor_name), c.sensor_name) << int(c.model) << "/" << int(c.sensor);
   }
@@ -275,7 +275,7 @@ TEST(FirmwareIdentityTest, NameTextBeforeTheSignature) {
     std::vector<uint8_t> image = ImageWithBlock(300, c.position, {c.model, c.revision, c.sensor, PX_FAMILY_PAR2801, 1});
     if (c.marker) AddShortName(&image, c.position, "Short name");
     if (c.position >= 40) std::copy(kLong, kLong + 20, image.begin() + (c.position - 40));
-    const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels(), TestSensors());
+    const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels, TestSensors);
     EXPECT_EQ(Name(firmware.name_text), c.text) << c.name;
   }
 }
@@ -283,7 +283,7 @@ TEST(FirmwareIdentityTest, NameTextBeforeTheSignature) {
 TEST(FirmwareIdentityTest, AFullSixteenByteNameIsKeptWhole) {
   std::vector<uint8_t> image = ImageWithBlock(300, 100);
   AddShortName(&image, 100, "ABCDEFGHIJKLMNOP");
-  const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels(), TestSensors());
+  const PX_FIRMWARE_DEF firmware = fw::DescribeFirmware(image.data(), image.size(), TestModels, TestSensors);
   EXPECT_EQ(Name(firmware.name_text), "ABCDEFGHIJKLMNOP");
 }
 

@@ -5,19 +5,16 @@
 namespace px::test {
 namespace {
 
-using devices::firmware::kNameCapacity;
-using devices::firmware::NameTable;
-
 constexpr size_t kModelRows = 40;
 constexpr size_t kSensorRows = 7;
 
-template <size_t N>
-NameTable NumberedRows(PX_CHAR (&rows)[N][kNameCapacity], const char* stem) {
-  for (size_t i = 0; i < N; ++i) {
+std::vector<std::u16string> NumberedRows(size_t count, const char* stem) {
+  std::vector<std::u16string> rows;
+  for (size_t i = 0; i < count; ++i) {
     const std::string name = stem + std::to_string(i);
-    for (size_t k = 0; k < name.size(); ++k) rows[i][k] = static_cast<PX_CHAR>(name[k]);
+    rows.emplace_back(name.begin(), name.end());
   }
-  return {rows, N};
+  return rows;
 }
 
 }  // namespace
@@ -40,16 +37,14 @@ void AddShortName(std::vector<uint8_t>* image, size_t position, const char* text
   for (size_t i = 0; i < 16 && text[i] != 0; ++i) (*image)[position - 16 + i] = static_cast<uint8_t>(text[i]);
 }
 
-const NameTable& TestModels() {
-  static PX_CHAR rows[kModelRows][kNameCapacity] = {};
-  static const NameTable table = NumberedRows(rows, "Model ");
-  return table;
+const char16_t* TestModels(size_t index) {
+  static const std::vector<std::u16string> rows = NumberedRows(kModelRows, "Model ");
+  return index < rows.size() ? rows[index].c_str() : nullptr;
 }
 
-const NameTable& TestSensors() {
-  static PX_CHAR rows[kSensorRows][kNameCapacity] = {};
-  static const NameTable table = NumberedRows(rows, "Sensor ");
-  return table;
+const char16_t* TestSensors(size_t index) {
+  static const std::vector<std::u16string> rows = NumberedRows(kSensorRows, "Sensor ");
+  return index < rows.size() ? rows[index].c_str() : nullptr;
 }
 
 }  // namespace px::test

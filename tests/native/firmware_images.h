@@ -25,7 +25,7 @@ std::vector<uint8_t> ImageWithBlock(size_t length, size_t position, const ImageI
 void AddShortName(std::vector<uint8_t>* image, size_t position, const char* text);
 
 // Model rows "Model 0" to "Model 39" and sensor rows "Sensor 0" to "Sensor 6".
-const devices::firmware::NameTable& TestModels();
-const devices::firmware::NameTable& TestSensors();
+const char16_t* TestModels(size_t index);
+const char16_t* TestSensors(size_t index);
 
 }  // namespace px::test

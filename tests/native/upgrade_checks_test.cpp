@@ -54,8 +54,8 @@ class UpgradeChecksTest : public SimTest {
     fw::LoadedFirmware firmware;
     firmware.image.bytes = ImageWithBlock(3584, with_block ? 200 : 0, identity);
     firmware.image.identification_required = required;
-    firmware.identity = fw::DescribeFirmware(firmware.image.bytes.data(), firmware.image.bytes.size(), TestModels(),
-                                             TestSensors());
+    firmware.identity = fw::DescribeFirmware(firmware.image.bytes.data(), firmware.image.bytes.size(), TestModels,
+                                             TestSensors);
     return firmware;
   }
 

@@ -67,8 +67,11 @@ bool Load(const char* path, const fw::ScrambleKey& key, fw::FirmwareImage* image
   return false;
 }
 
+// The packer carries no name tables: it shows the indices.
+const char16_t* NoName(size_t) { return nullptr; }
+
 PX_FIRMWARE_DEF Describe(const fw::FirmwareImage& image) {
-  return fw::DescribeFirmware(image.bytes.data(), image.bytes.size(), {nullptr, 0}, {nullptr, 0});
+  return fw::DescribeFirmware(image.bytes.data(), image.bytes.size(), NoName, NoName);
 }
 
 int Pack(const char* image_path, const char* container_path, bool identification) {

@@ -45,8 +45,9 @@ void WriteName(PX_CHAR (&field)[kNameCapacity], const char16_t* prefix, const Un
   field[used] = 0;
 }
 
-void WriteTableName(PX_CHAR (&field)[kNameCapacity], const char16_t* prefix, const NameTable& table, uint8_t index) {
-  if (index < table.count) WriteName(field, prefix, table.rows[index], kNameCapacity);
+void WriteTableName(PX_CHAR (&field)[kNameCapacity], const char16_t* prefix, NameLookup table, uint8_t index) {
+  const char16_t* row = table(index);
+  if (row != nullptr) WriteName(field, prefix, row, kNameCapacity);
 }
 
 void WriteNameText(PX_FIRMWARE_DEF* firmware, const uint8_t* image, size_t position) {
@@ -72,8 +73,7 @@ size_t FindIdentification(const uint8_t* image, size_t length) {
   return 0;
 }
 
-PX_FIRMWARE_DEF DescribeFirmware(const uint8_t* image, size_t length, const NameTable& models,
-                                 const NameTable& sensors) {
+PX_FIRMWARE_DEF DescribeFirmware(const uint8_t* image, size_t length, NameLookup models, NameLookup sensors) {
   PX_FIRMWARE_DEF firmware{};
   firmware.length = static_cast<uint32_t>(length);
   firmware.checksum = Sum16(image, length);

@@ -23,11 +23,8 @@ constexpr size_t kLongNameDistance = 40;
 constexpr size_t kLongNameLength = 20;
 constexpr size_t kNameCapacity = 32;
 
-// A table of fixed-width names (model or sensor names), indexed from 0.
-struct NameTable {
-  const PX_CHAR (*rows)[kNameCapacity];
-  size_t count;
-};
+// A name table (model or sensor names): row `index`, or null past the table's end.
+using NameLookup = const char16_t* (*)(size_t index);
 
 // The position of the first signature whose block and name marker lie inside the
 // image; 0 (never a valid position) when there is none.
@@ -36,7 +33,6 @@ size_t FindIdentification(const uint8_t* image, size_t length);
 // The identity of an image. Without an identification block only `length` and
 // `checksum` are filled and `no_identification` is 1. Model and sensor names come
 // from the tables when the indices are inside them, else they stay empty.
-PX_FIRMWARE_DEF DescribeFirmware(const uint8_t* image, size_t length, const NameTable& models,
-                                 const NameTable& sensors);
+PX_FIRMWARE_DEF DescribeFirmware(const uint8_t* image, size_t length, NameLookup models, NameLookup sensors);
 
 }  // namespace px::devices::firmware
