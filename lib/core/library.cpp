@@ -64,7 +64,7 @@ extern "C" PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FI
   return 1;
 }
 
-extern "C" PXLIB_API void PX_FreeLib(void) { px::core::SetHostCallback(nullptr); }
+extern "C" PXLIB_API void PX_FreeLib(void) { px::core::ClearHostCallbackAndWait(); }
 
 extern "C" PXLIB_API void PX_Stop(void) {
   px::os::ShellCommand command;
