@@ -390,6 +390,28 @@ PXLIB_API int PX_SetTriggerEvent(PX_TRIGGER_DEF trigger);
 PXLIB_API void PX_RemoveModelTriggerEvent(PX_TRIGGER_DEF trigger);
 PXLIB_API void PX_ClearAllTriggerEvent(void);
 
+// Device settings. Each takes the device's unique identifier first; results are 1
+// (done), 0 (not possible) or 256 (the device or its family does not support it).
+PXLIB_API int PX_SetButtonMask(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model);
+PXLIB_API int PX_SetDeviceState(uint32_t unique_id, uint32_t state);
+PXLIB_API int PX_SetTempDPI(uint32_t unique_id, uint8_t a, uint8_t b);
+PXLIB_API int PX_SetPCIndex(uint32_t unique_id, uint32_t index);
+PXLIB_API int PX_LedFlashOn(uint32_t unique_id, uint32_t a, uint32_t b);
+PXLIB_API int PX_GetPCIndex(uint32_t unique_id, uint8_t* index);
+PXLIB_API int PX_SetRFTestMode(uint32_t unique_id, int mode, uint8_t channel);
+PXLIB_API int PX_StartPairing(uint32_t unique_id, uint8_t time, int arg);
+PXLIB_API int PX_RemoveTx(uint32_t unique_id);
+PXLIB_API int PX_SetReportInterval(uint32_t unique_id, float ms);
+PXLIB_API int PX_ReadEEPROM(uint32_t unique_id, uint32_t address, uint8_t* buffer, uint32_t length);
+PXLIB_API int PX_WriteEEPROM(uint32_t unique_id, uint32_t address, const uint8_t* buffer, uint32_t length);
+
+// Firmware. PX_UpgradeFirmware copies the image (or the path below) and returns at
+// once: 1 when the upgrade started, 0 when the device takes no firmware; host event 5
+// reports its progress and end. `option` non-zero shows the message boxes.
+PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const uint8_t* data, uint32_t length, int option, int option2);
+// The identity of a gaming firmware file (at most 32 KB); its length is capped at 22784.
+PXLIB_API PX_FIRMWARE_DEF PX_GetGamingTXFirmwareInfo(const PX_CHAR* path);
+
 #ifdef __cplusplus
 }
 #endif
@@ -397,6 +419,12 @@ PXLIB_API void PX_ClearAllTriggerEvent(void);
 // A C++ reference parameter: declared outside the C block but exported unmangled.
 extern "C" PXLIB_API void PX_MISC_CreateRoundPath(PX_PATH& path, int x, int y, int width, int height, int radius,
                                                   int kind);
+
+// Second forms of two device exports, C++ overloads of the C exports above: the PC
+// index of the PAR2801 device with a 6-byte Bluetooth address, and the upgrade from a
+// firmware file (a path of at most 2048 characters).
+PXLIB_API int PX_GetPCIndex(const uint8_t* bt_address, uint8_t* index);
+PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const PX_CHAR* path, int option, int option2);
 
 // ---------------------------------------------------------------------------
 // Layouts

@@ -181,13 +181,13 @@ TEST_F(UpgradeChecksTest, LoadFailuresTellTheirReason) {
   } cases[] = {{fw::LoadResult::kUnreadable, "檔案錯誤!"},
                {fw::LoadResult::kTruncatedHeader, "檔案錯誤!"},
                {fw::LoadResult::kEmpty, "檔案錯誤!"},
-               {fw::LoadResult::kTooLarge, "檔案過大! (最大 131072 位元組)"}};
+               {fw::LoadResult::kTooLarge, "檔案過大! (最大 65535 位元組)"}};
   for (const auto& c : cases) {
     sim::Prompts().Reset();
     g_events.clear();
     {
       fw::UpgradeHost host(device_.unique_id, true);
-      fw::RefuseLoad(c.result, host);
+      fw::RefuseLoad(c.result, 65535, host);
     }
     EXPECT_THAT(PromptTexts(), ElementsAre(c.text));
     EXPECT_EQ(FinalStatus(), static_cast<uint32_t>(PX_UPGRADE_REFUSED));

@@ -1,6 +1,7 @@
-// Settings of the firmware file format: the scrambling key shared with whoever builds
-// firmware files. The shipped key is replaced without a rebuild by the environment
-// variable PXLIB_FIRMWARE_KEY (84 hexadecimal digits). The key is never logged.
+// Settings of firmware upgrades, each replaced without a rebuild by an environment
+// variable and never logged: the scrambling key shared with whoever builds firmware
+// files (PXLIB_FIRMWARE_KEY, 84 hexadecimal digits) and the word that unlocks the
+// devices' loaders (PXLIB_LOADER_UNLOCK, 8 hexadecimal digits).
 #pragma once
 
 #include <array>
@@ -19,5 +20,9 @@ ScrambleKey ConfiguredKey();
 
 // Reads a key written as 84 hexadecimal digits; false for any other text.
 bool ParseKey(const std::string& text, ScrambleKey* key);
+
+// The loader-unlock word: PXLIB_LOADER_UNLOCK when it holds 8 hexadecimal digits, else
+// the shipped word.
+uint32_t LoaderUnlockWord();
 
 }  // namespace px::devices::firmware

@@ -55,7 +55,9 @@ bool PairedMouseReachable(const PX_ITEM_DEF& device) {
          device.slots[device.tx_index].bytes[1] == kLinkReachable;
 }
 
-void RefuseLoad(LoadResult result, UpgradeHost& host) { Refuse(host, LoadFailureText(result)); }
+void RefuseLoad(LoadResult result, uint32_t limit, UpgradeHost& host) {
+  Refuse(host, LoadFailureText(result, limit));
+}
 
 CheckResult CheckFirmware(const PX_ITEM_DEF& device, const LoadedFirmware& firmware, const DeviceFirmware& current,
                           UpgradeHost& host) {

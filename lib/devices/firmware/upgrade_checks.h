@@ -31,8 +31,9 @@ enum class CheckResult {
 // True unless `device` is a mouse behind a PAR2403 receiver whose slot shows no link.
 bool PairedMouseReachable(const PX_ITEM_DEF& device);
 
-// Refuses a load that failed with its message, event 5 status 4.
-void RefuseLoad(LoadResult result, UpgradeHost& host);
+// Refuses a load that failed with its message, event 5 status 4; `limit` is the
+// largest image the device's loader takes.
+void RefuseLoad(LoadResult result, uint32_t limit, UpgradeHost& host);
 
 // The identity checks and the confirmation. A refusal or a "no" has been told to
 // the user and reported to the host (event 5 status 4) when this returns.

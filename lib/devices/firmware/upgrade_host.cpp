@@ -26,6 +26,7 @@ void UpgradeHost::Progress(float percent) {
 
 void UpgradeHost::Finish(uint32_t status) {
   status_ |= status;
+  if (status == 0) percent_ = 100.0f;  // written in full, whatever the last report said
   finished_ = true;
   Raise(PX_UPGRADE_FINISHED, percent_);
 }

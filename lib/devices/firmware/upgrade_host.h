@@ -20,6 +20,7 @@ class UpgradeHost {
   void Start();
   void EnterLoader();
   void Progress(float percent);
+  // The final event; status 0 means the image was written.
   void Finish(uint32_t status);
 
   // Message boxes, shown only when the host asked for them.

@@ -41,12 +41,12 @@ int CompareVersions(const DeviceFirmware& current, const PX_FIRMWARE_DEF& file) 
 }  // namespace
 
 const char16_t kFileErrorText[] = u"檔案錯誤!";
-const char16_t kFileTooLargeText[] = u"檔案過大! (最大 131072 位元組)";
 const char16_t kControllerMismatchText[] = u"IC不符!";
 const char16_t kNoLinkText[] = u"未偵測到連線";
 
-os::Text LoadFailureText(LoadResult result) {
-  return result == LoadResult::kTooLarge ? kFileTooLargeText : kFileErrorText;
+os::Text LoadFailureText(LoadResult result, uint32_t limit) {
+  if (result != LoadResult::kTooLarge) return kFileErrorText;
+  return u"檔案過大! (最大 " + Decimal(limit) + u" 位元組)";
 }
 
 os::Text SensorMismatchText(const os::Text& device_sensor, const os::Text& file_sensor) {

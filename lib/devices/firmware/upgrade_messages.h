@@ -17,12 +17,12 @@ struct DeviceFirmware {
 };
 
 extern const char16_t kFileErrorText[];
-extern const char16_t kFileTooLargeText[];
 extern const char16_t kControllerMismatchText[];
 extern const char16_t kNoLinkText[];
 
-// Why a file or buffer could not be loaded.
-os::Text LoadFailureText(LoadResult result);
+// Why a file or buffer could not be loaded; `limit` is the largest image the
+// device's loader takes.
+os::Text LoadFailureText(LoadResult result, uint32_t limit);
 os::Text SensorMismatchText(const os::Text& device_sensor, const os::Text& file_sensor);
 os::Text ModelMismatchText(const os::Text& device_model, const os::Text& file_model);
 // The confirmation question: its wording depends on which version is newer.

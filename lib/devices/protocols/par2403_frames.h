@@ -11,26 +11,33 @@ namespace px::devices::par2403 {
 constexpr uint8_t kOpenFrame[] = {0x00, 0x01, 0xA5};
 constexpr uint8_t kCloseFrame[] = {0x00, 0x00, 0xA5};
 
-// EEPROM of the receiver or single mouse: 0x09 read, 0x0A write; address low, high.
+// EEPROM of the receiver or single mouse: 0x09 read, 0x08 write; address low, high.
 constexpr uint8_t kEepromRead[] = {0x09, 0x00};   // then address (2 bytes): data in reply bytes 2 onward
-constexpr uint8_t kEepromWrite[] = {0x0A, 0x00};  // then address (2 bytes), count, the bytes
+constexpr uint8_t kEepromWrite[] = {0x08, 0x00};  // then address (2 bytes), count, the bytes
 constexpr uint32_t kEepromReadChunk = 63;
 constexpr uint32_t kEepromWriteChunk = 58;
+constexpr uint32_t kExchangeTimeoutMs = 20;
+
+// Settings the device reloads from its EEPROM (the report interval at address 60).
+constexpr uint8_t kReloadSettings[] = {0x0A, 0x02};
 
 // The paired-mouse command: 0x04, 0x00, length + 2, 0x90, payload; fetched with 0x05, slot.
 constexpr uint8_t kPairedCommand = 0x04;
 constexpr uint8_t kPairedMarker = 0x90;
 constexpr uint8_t kPairedFetch = 0x05;
 constexpr uint32_t kPairedPayloadMax = 30;
-// Paired-mouse EEPROM: payload 0x09, address (2 bytes) reads 28 bytes; 0x0A, address
+// Paired-mouse EEPROM: payload 0x09, address (2 bytes) reads 28 bytes; 0x0C, address
 // (2 bytes), up to 27 bytes writes them. The fetched reply repeats the first three
 // payload bytes in bytes 2 to 4; read data follow from byte 5.
 constexpr uint8_t kPairedEepromRead = 0x09;
-constexpr uint8_t kPairedEepromWrite = 0x0A;
+constexpr uint8_t kPairedEepromWrite = 0x0C;
 constexpr uint32_t kPairedEchoLength = 3;
 constexpr uint32_t kPairedDataOffset = 2 + kPairedEchoLength;
 constexpr uint32_t kPairedEepromReadChunk = 28;
 constexpr uint32_t kPairedEepromWriteChunk = kPairedPayloadMax - 3;
+constexpr uint32_t kPairedEepromTimeoutMs = 200;
+// The report interval reload sent to a paired mouse.
+constexpr uint8_t kPairedReloadSettings[] = {0x0A, 0x02, 0x00, 0x00};
 
 // Loader: entered with the loader-unlock word, then pages of 64 frames of 32 bytes.
 constexpr uint8_t kLoaderEnter = 0x0E;   // 0x0E, unlock word (4 bytes, little-endian)
