@@ -3,6 +3,7 @@
 //
 //   pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]
 //   pxctl devices
+//   pxctl dpi|interval|pair|unpair|pc-index|led|eeprom|upgrade ...  (device_commands.h)
 //
 // `action` runs the press edge with the given bytes and then the release edge, whose
 // list is the press list with its first byte cleared unless --release gives one.
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "device_commands.h"
 #include "pxlib.h"
 
 namespace {
@@ -34,7 +36,9 @@ int Usage() {
   std::fprintf(stderr,
                "usage: pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]\n"
                "       pxctl devices\n"
-               "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n");
+               "%s"
+               "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n",
+               kDeviceUsage);
   return 2;
 }
 
@@ -229,6 +233,9 @@ int RunAction(const ActionRequest& request) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "devices") == 0) return RunDevices();
+  const int device_result = RunDeviceCommand(argc, argv);
+  if (device_result == 2) return Usage();
+  if (device_result >= 0) return device_result;
   if (argc < 2 || std::strcmp(argv[1], "action") != 0) return Usage();
   ActionRequest request;
   if (!ParseAction(argc, argv, &request)) return Usage();
