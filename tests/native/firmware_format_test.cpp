@@ -177,6 +177,17 @@ TEST(FirmwareKeyTest, EnvironmentReplacesTheShippedKeyOnlyWithAValidKey) {
   EXPECT_EQ(fw::ConfiguredKey(), shipped);
 }
 
+TEST(FirmwareKeyTest, LoaderUnlockWordSetting) {
+  const uint32_t shipped = fw::LoaderUnlockWord();
+  ::setenv("PXLIB_LOADER_UNLOCK", "0a0B0c0D", 1);
+  EXPECT_EQ(fw::LoaderUnlockWord(), 0x0A0B0C0Du);
+  for (const char* bad : {"0a0b0c0", "0a0b0c0d0", "0a0b0c0g", ""}) {
+    ::setenv("PXLIB_LOADER_UNLOCK", bad, 1);
+    EXPECT_EQ(fw::LoaderUnlockWord(), shipped) << bad;
+  }
+  ::unsetenv("PXLIB_LOADER_UNLOCK");
+}
+
 TEST(FirmwareIdentityTest, SignatureCountsOnlyWhereItsBytesLieInsideTheImage) {
   const struct {
     const char* name;

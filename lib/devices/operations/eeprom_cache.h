@@ -26,6 +26,9 @@ struct EepromCache {
 // without wrapping.
 bool RangeFits(uint32_t address, uint32_t length, uint32_t limit);
 
+// True when [address, address + length) lies inside the 16 KB the cache covers.
+inline bool FitsCache(uint32_t address, uint32_t length) { return RangeFits(address, length, kEepromCacheSize); }
+
 // Reads `length` bytes in chunks of `chunk` bytes (at most 64). `read_chunk` fills a
 // whole chunk from the device at an address; only the bytes still wanted are copied
 // out of the last one.

@@ -59,11 +59,9 @@ int RfTest(PX_HANDLE handle, int mode, uint8_t channel) {
   return kDone;
 }
 
-bool EepromFits(uint32_t address, uint32_t length) { return RangeFits(address, length, kEepromCacheSize); }
-
 int ReadEeprom(PX_HANDLE handle, uint32_t address, uint8_t* buffer, uint32_t length, uint8_t* image,
                uint8_t* valid) {
-  if (buffer == nullptr || !EepromFits(address, length)) return kNotPossible;
+  if (buffer == nullptr || !FitsCache(address, length)) return kNotPossible;
   EepromCache cache{image, valid};
   if (cache.Read(address, buffer, length)) return kDone;
   os::HidDevice& device = *DeviceOf(handle);
@@ -83,7 +81,7 @@ int ReadEeprom(PX_HANDLE handle, uint32_t address, uint8_t* buffer, uint32_t len
 
 int WriteEeprom(PX_HANDLE handle, uint32_t address, const uint8_t* buffer, uint32_t length, uint8_t* image,
                 uint8_t* valid) {
-  if (buffer == nullptr || !EepromFits(address, length)) return kNotPossible;
+  if (buffer == nullptr || !FitsCache(address, length)) return kNotPossible;
   os::HidDevice& device = *DeviceOf(handle);
   Par2403Open(device);
   bool written = true;
@@ -135,7 +133,7 @@ int TxLedFlash(uint32_t unique_id, uint32_t a, uint32_t b) {
 // tried again, up to ten failures in a row.
 template <class Chunk>
 int PairedEeprom(const PX_ITEM_DEF& record, uint32_t address, uint32_t length, uint32_t chunk_size, Chunk chunk) {
-  if (!EepromFits(address, length)) return kNotPossible;
+  if (!FitsCache(address, length)) return kNotPossible;
   if (record.tx_index >= 6 || record.slots[record.tx_index].bytes[0] == 0) return kNotPossible;
   DeviceSession session;
   if (!OpenSession(record.unique_id, os::kHidOpenQuery, &session)) return kNotPossible;

@@ -56,11 +56,9 @@ int LedFlash(uint32_t unique_id, uint32_t a, uint32_t b) {
   return SendRegister(unique_id, par2801::kAction, kLedAction, {static_cast<uint8_t>(a), static_cast<uint8_t>(b)});
 }
 
-bool EepromFits(uint32_t address, uint32_t length) { return RangeFits(address, length, kEepromCacheSize); }
-
 int ReadEeprom(PX_HANDLE handle, uint32_t address, uint8_t* buffer, uint32_t length, uint8_t* image,
                uint8_t* valid) {
-  if (buffer == nullptr || !EepromFits(address, length)) return kNotPossible;
+  if (buffer == nullptr || !FitsCache(address, length)) return kNotPossible;
   EepromCache cache{image, valid};
   if (cache.Read(address, buffer, length)) return kDone;
   os::HidDevice& device = *DeviceOf(handle);
@@ -79,7 +77,7 @@ int ReadEeprom(PX_HANDLE handle, uint32_t address, uint8_t* buffer, uint32_t len
 
 int WriteEeprom(PX_HANDLE handle, uint32_t address, const uint8_t* buffer, uint32_t length, uint8_t* image,
                 uint8_t* valid) {
-  if (buffer == nullptr || !EepromFits(address, length)) return kNotPossible;
+  if (buffer == nullptr || !FitsCache(address, length)) return kNotPossible;
   os::HidDevice& device = *DeviceOf(handle);
   for (uint32_t done = 0; done < length;) {
     const uint32_t count = std::min(par2801::kEepromWriteChunk, length - done);
