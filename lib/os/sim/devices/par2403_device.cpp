@@ -44,6 +44,9 @@ std::vector<uint8_t> IdentificationString(const Par2403Identity& id) {
 VirtualPar2403::VirtualPar2403(Text path, Text container, Par2403Identity identity)
     : FeatureDevice(std::move(path), std::move(container), 0, 65) {
   SetIndexedString(199, IdentificationString(identity));
+  SetAttributes(0x093A, 0x2521);
+  SetString(os::HidString::kProduct, u"Wireless Receiver");
+  SetString(os::HidString::kManufacturer, u"PixArt");
   for (size_t slot = 0; slot < identity.slots.size(); ++slot) settings_.Mouse(slot).linked = identity.slots[slot].linked;
 }
 
