@@ -16,15 +16,8 @@
 namespace px::devices::firmware {
 namespace {
 
-constexpr uint32_t kAfterEntryMs = 150;
-constexpr uint32_t kFramePauseMs = 1;
-constexpr uint32_t kCommitDelayMs = 40;
-constexpr uint32_t kBeforeFinishMs = 100;
-constexpr uint32_t kAfterFinishMs = 500;
 constexpr uint32_t kStatusCountByte = 3;
 constexpr int kFrameFlags = kSkipPrePoll | kNoDelay | kNoReply;
-constexpr int kPageAttempts = 8;
-constexpr int kCommitAttempts = 50;
 
 using Exchange = int (*)(os::HidDevice&, uint8_t*, uint8_t*, uint32_t, int);
 

@@ -15,15 +15,11 @@
 namespace px::devices::firmware {
 namespace {
 
-constexpr PageLayout kLayout = {par2801::kLoaderFrameBytes, par2801::kLoaderFramesPerPage, 0xFFFF, 8, 50};
+constexpr PageLayout kLayout = {par2801::kLoaderFrameBytes, par2801::kLoaderFramesPerPage, 0xFFFF, kPageAttempts,
+                                kCommitAttempts};
 constexpr uint32_t kEntryDelayMs = 8;
-constexpr uint32_t kAfterEntryMs = 150;
 constexpr uint32_t kAfterStartMs = 600;
 constexpr uint32_t kFamily11ExtraMs = 2000;
-constexpr uint32_t kFramePauseMs = 1;
-constexpr uint32_t kCommitDelayMs = 40;
-constexpr uint32_t kBeforeFinishMs = 100;
-constexpr uint32_t kAfterFinishMs = 500;
 constexpr int kFrameFlags = kSkipPrePoll | kNoDelay | kNoReply;
 
 uint8_t Low(uint32_t value) { return static_cast<uint8_t>(value); }
