@@ -229,23 +229,48 @@ struct PX_ITEM_DEF {
   uint32_t receiver_version;  // PAR2403 receiver: identification bytes 15 to 17 (24-bit, first byte highest)
 };
 
-// A firmware image's identity.
+// A firmware image's identity, read from its identification block (the bytes are
+// numbered from the block's signature).
 struct PX_FIRMWARE_DEF {
-  uint8_t no_identification;
+  uint8_t no_identification;  // 1: the image has no identification block
   uint8_t revision;
-  uint8_t byte13;
+  uint8_t byte13;  // build number
   uint8_t model_id;
   uint8_t sensor_index;
   uint8_t byte9;
   uint8_t byte8;
   uint8_t byte10;
   uint8_t byte7;
-  uint8_t byte12;
-  uint32_t length;
-  uint32_t checksum;
+  uint8_t byte12;     // low five bits: the family code of the controller
+  uint32_t length;    // image length in bytes
+  uint32_t checksum;  // 16-bit sum of the image bytes
   PX_CHAR model_name[32];
   PX_CHAR sensor_name[32];
   PX_CHAR name_text[32];
+};
+
+// Host event 5 reports a firmware upgrade; its `data` points to this block. The
+// status bits accumulate over the upgrade: 32 once the device entered its loader,
+// 4 when the upgrade was refused before writing (file error, identity mismatch, the
+// user declined), 2 when writing failed. Every upgrade ends with one event of phase
+// PX_UPGRADE_FINISHED.
+enum PX_UPGRADE_STATUS {
+  PX_UPGRADE_WRITE_FAILED = 2,
+  PX_UPGRADE_REFUSED = 4,
+  PX_UPGRADE_IN_LOADER = 32,
+};
+
+enum PX_UPGRADE_PHASE {
+  PX_UPGRADE_STARTED = 0,
+  PX_UPGRADE_WRITING = 1,
+  PX_UPGRADE_FINISHED = 2,
+};
+
+struct PX_UPGRADE_PROGRESS {
+  uint32_t unique_id;
+  uint32_t phase;
+  uint32_t status;
+  float percent;  // 0 to 100
 };
 
 // ---------------------------------------------------------------------------
@@ -389,6 +414,27 @@ PXLIB_API int PX_SetTriggerEvent(PX_TRIGGER_DEF trigger);
 PXLIB_API void PX_RemoveModelTriggerEvent(PX_TRIGGER_DEF trigger);
 PXLIB_API void PX_ClearAllTriggerEvent(void);
 
+// Device settings. Each takes the device's unique identifier first; results are 1
+// (done), 0 (not possible) or 256 (the device or its family does not support it).
+PXLIB_API int PX_SetButtonMask(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model);
+PXLIB_API int PX_SetDeviceState(uint32_t unique_id, uint32_t state);
+PXLIB_API int PX_SetTempDPI(uint32_t unique_id, uint8_t a, uint8_t b);
+PXLIB_API int PX_SetPCIndex(uint32_t unique_id, uint32_t index);
+PXLIB_API int PX_LedFlashOn(uint32_t unique_id, uint32_t a, uint32_t b);
+PXLIB_API int PX_GetPCIndex(uint32_t unique_id, uint8_t* index);
+PXLIB_API int PX_SetRFTestMode(uint32_t unique_id, int mode, uint8_t channel);
+PXLIB_API int PX_StartPairing(uint32_t unique_id, uint8_t time, int arg);
+PXLIB_API int PX_RemoveTx(uint32_t unique_id);
+PXLIB_API int PX_SetReportInterval(uint32_t unique_id, float ms);
+PXLIB_API int PX_ReadEEPROM(uint32_t unique_id, uint32_t address, uint8_t* buffer, uint32_t length);
+PXLIB_API int PX_WriteEEPROM(uint32_t unique_id, uint32_t address, const uint8_t* buffer, uint32_t length);
+
+// Firmware. PX_UpgradeFirmware copies the image (or the path below) and returns at
+// once: 1 when the upgrade started, 0 when the device takes no firmware; host event 5
+// reports its progress and end. `option` non-zero shows the message boxes.
+PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const uint8_t* data, uint32_t length, int option, int option2);
+// The identity of a gaming firmware file (at most 32 KB); its length is capped at 22784.
+PXLIB_API PX_FIRMWARE_DEF PX_GetGamingTXFirmwareInfo(const PX_CHAR* path);
 // Web services. Each call blocks for one HTTPS request. The returned text is allocated
 // with new[]; the caller releases it with delete[]. It is null only when memory runs out.
 // PX_HttpPost answers the response body up to its first zero byte, "" on any failure.
@@ -409,6 +455,12 @@ PXLIB_API PX_CHAR* PX_Summary(const PX_CHAR* text);
 // A C++ reference parameter: declared outside the C block but exported unmangled.
 extern "C" PXLIB_API void PX_MISC_CreateRoundPath(PX_PATH& path, int x, int y, int width, int height, int radius,
                                                   int kind);
+
+// Second forms of two device exports, C++ overloads of the C exports above: the PC
+// index of the PAR2801 device with a 6-byte Bluetooth address, and the upgrade from a
+// firmware file (a path of at most 2048 characters).
+PXLIB_API int PX_GetPCIndex(const uint8_t* bt_address, uint8_t* index);
+PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const PX_CHAR* path, int option, int option2);
 
 // ---------------------------------------------------------------------------
 // Layouts
@@ -458,6 +510,9 @@ static_assert(offsetof(PX_ITEM_DEF, receiver_version) == offsetof(PX_ITEM_DEF, g
 static_assert(offsetof(PX_FIRMWARE_DEF, length) == 12, "PX_FIRMWARE_DEF.length");
 static_assert(offsetof(PX_FIRMWARE_DEF, model_name) == 20, "PX_FIRMWARE_DEF.model_name");
 static_assert(sizeof(PX_FIRMWARE_DEF) == 212, "PX_FIRMWARE_DEF size");
+
+static_assert(offsetof(PX_UPGRADE_PROGRESS, percent) == 12, "PX_UPGRADE_PROGRESS.percent");
+static_assert(sizeof(PX_UPGRADE_PROGRESS) == 16, "PX_UPGRADE_PROGRESS size");
 
 static_assert(offsetof(PX_MENU_BUTTON_DATA, no_hit) == 520, "PX_MENU_BUTTON_DATA.no_hit");
 static_assert(offsetof(PX_MENU_BUTTON_DATA, image) == 528, "PX_MENU_BUTTON_DATA.image");

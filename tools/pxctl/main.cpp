@@ -5,6 +5,7 @@
 //   pxctl devices
 //   pxctl translate TEXT [--to en|ja|zh-TW|zh-CN]
 //   pxctl summary TEXT
+//   pxctl dpi|interval|pair|unpair|pc-index|led|eeprom|upgrade ...  (device_commands.h)
 //
 // `action` runs the press edge with the given bytes and then the release edge, whose
 // list is the press list with its first byte cleared unless --release gives one.
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "device_commands.h"
 #include "pxlib.h"
 
 namespace {
@@ -40,7 +42,9 @@ int Usage() {
                "       pxctl devices\n"
                "       pxctl translate TEXT [--to en|ja|zh-TW|zh-CN]\n"
                "       pxctl summary TEXT\n"
-               "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n");
+               "%s"
+               "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n",
+               kDeviceUsage);
   return 2;
 }
 
@@ -283,6 +287,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "devices") == 0) return RunDevices();
   if (argc >= 2 && std::strcmp(argv[1], "translate") == 0) return RunTranslate(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "summary") == 0) return PrintAnswer(PX_Summary(Utf16(argv[2]).data()));
+  const int device_result = RunDeviceCommand(argc, argv);
+  if (device_result == 2) return Usage();
+  if (device_result >= 0) return device_result;
   if (argc < 2 || std::strcmp(argv[1], "action") != 0) return Usage();
   ActionRequest request;
   if (!ParseAction(argc, argv, &request)) return Usage();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "devices/device_list.h"
+#include "devices/operations/device_lock.h"
 #include "devices/probes/probe_session.h"
 #include "devices/protocols/exchange.h"
 #include "devices/record_text.h"
@@ -46,6 +47,7 @@ void QueryPage1(os::HidDevice& device, PX_ITEM_DEF& record) {
 int AitRefresh(uint32_t unique_id) {
   const PX_ITEM_DEF listed = RecordByUniqueId(unique_id);
   if (listed.unique_id == 0) return 0;
+  const std::unique_lock<std::mutex> device_lock = LockDevice(unique_id);
   auto device = OpenInterface(TextOf(listed.path), os::kHidOpenQuery);
   if (device == nullptr) return 0;
   PX_ITEM_DEF fresh = listed;

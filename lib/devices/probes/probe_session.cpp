@@ -1,5 +1,7 @@
 #include "devices/probes/probe_session.h"
 
+#include "devices/operations/family_operations.h"
+
 #include <cstring>
 #include <vector>
 
@@ -76,6 +78,7 @@ bool ProbeSession::Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool 
 bool ProbeSession::Add() {
   Close();
   added_ = true;
+  InstallOperations(record);
   AddDevice(record);  // a duplicate is claimed too: the chain stops
   return true;
 }

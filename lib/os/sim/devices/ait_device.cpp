@@ -1,4 +1,5 @@
-// The AIT receiver: page 0 and page 1 identification queries; other commands echoed.
+// The AIT receiver: page 0 and page 1 identification queries, the settings, EEPROM
+// and loader frames (device_settings_firmware.h); other commands echoed.
 #include "os/sim/devices/virtual_devices.h"
 
 namespace px::sim {
@@ -15,7 +16,13 @@ os::HidCaps VirtualAit::FirmwareCaps() const { return {1, 2, 5, 0, 9}; }
 
 bool VirtualAit::ChecksumValid(const uint8_t* command) const { return XorOf(command, 1, 8) == 0; }
 
+bool VirtualAit::FirmwareGetFeature(uint8_t* report, uint32_t length) {
+  if (settings_.Loader().TakeStatusFailure()) return false;
+  return FeatureDevice::FirmwareGetFeature(report, length);
+}
+
 void VirtualAit::Answer(const uint8_t* command, uint8_t* reply) {
+  if (settings_.Answer(command, reply)) return;
   const bool query = command[1] == 0 && command[2] == 0 && command[3] == 0;
   if (query && command[4] == 0) {
     const uint8_t page0[] = {0,

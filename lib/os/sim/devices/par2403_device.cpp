@@ -1,5 +1,6 @@
 // The PAR2403 receiver or single mouse: identification in indexed string 199 (240
-// bytes); commands through feature report 0 are answered with their echo.
+// bytes); the settings, EEPROM, paired-mouse and loader frames
+// (device_settings_firmware.h); other commands through feature report 0 are echoed.
 #include <cstring>
 
 #include "os/sim/devices/virtual_devices.h"
@@ -46,12 +47,21 @@ VirtualPar2403::VirtualPar2403(Text path, Text container, Par2403Identity identi
   SetAttributes(0x093A, 0x2521);
   SetString(os::HidString::kProduct, u"Wireless Receiver");
   SetString(os::HidString::kManufacturer, u"PixArt");
+  for (size_t slot = 0; slot < identity.slots.size(); ++slot) settings_.Mouse(slot).linked = identity.slots[slot].linked;
 }
 
 os::HidCaps VirtualPar2403::FirmwareCaps() const { return {1, 2, 5, 0, 65}; }
 
 bool VirtualPar2403::ChecksumValid(const uint8_t* command) const { return XorOf(command, 1, 64) == 0; }
 
-void VirtualPar2403::Answer(const uint8_t* command, uint8_t* reply) { std::memcpy(reply, command, 65); }
+bool VirtualPar2403::FirmwareGetFeature(uint8_t* report, uint32_t length) {
+  if (settings_.Loader().TakeStatusFailure()) return false;
+  return FeatureDevice::FirmwareGetFeature(report, length);
+}
+
+void VirtualPar2403::Answer(const uint8_t* command, uint8_t* reply) {
+  if (settings_.Answer(command, reply)) return;
+  std::memcpy(reply, command, 65);
+}
 
 }  // namespace px::sim

@@ -1,5 +1,6 @@
 // The PAR2801 device: identification (all zero), query 15 (host slot) and query 16
-// (owner name on page 0, model number and name on page 2); other commands echoed.
+// (owner name on page 0, model number and name on page 2), the settings, EEPROM and
+// loader frames (device_settings_firmware.h); other commands echoed.
 #include <algorithm>
 #include <cstring>
 
@@ -12,7 +13,13 @@ VirtualPar2801::VirtualPar2801(Text path, Text container, Par2801Identity identi
 
 os::HidCaps VirtualPar2801::FirmwareCaps() const { return {0xFF00, 1, 0, 0, 21}; }
 
+bool VirtualPar2801::FirmwareGetFeature(uint8_t* report, uint32_t length) {
+  if (settings_.Loader().TakeStatusFailure()) return false;
+  return FeatureDevice::FirmwareGetFeature(report, length);
+}
+
 void VirtualPar2801::Answer(const uint8_t* command, uint8_t* reply) {
+  if (settings_.Answer(command, reply)) return;
   std::memset(reply, 0, 21);
   const bool identification = std::all_of(command + 1, command + 21, [](uint8_t b) { return b == 0; });
   const bool query = command[1] == 0 && command[2] == 0 && command[3] == 0x10;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "os/sim/devices/device_settings_firmware.h"
 #include "os/sim/devices/feature_device.h"
 
 namespace px::sim {
@@ -27,14 +28,18 @@ struct AitIdentity {
 class VirtualAit : public FeatureDevice {
  public:
   VirtualAit(Text path, Text container, AitIdentity identity = {});
+  // Settings, EEPROM and loader; use while no exchange runs.
+  AitSettingsFirmware& Settings() { return settings_; }
 
  protected:
   os::HidCaps FirmwareCaps() const override;
   void Answer(const uint8_t* command, uint8_t* reply) override;
   bool ChecksumValid(const uint8_t* command) const override;
+  bool FirmwareGetFeature(uint8_t* report, uint32_t length) override;
 
  private:
   AitIdentity identity_;
+  AitSettingsFirmware settings_;
 };
 
 // ---- PAR2801 (families 2, 11, 12, 13): feature report 5, 21 bytes, no checksum.
@@ -58,13 +63,17 @@ struct Par2801Identity {
 class VirtualPar2801 : public FeatureDevice {
  public:
   VirtualPar2801(Text path, Text container, Par2801Identity identity = {});
+  // Settings, EEPROM and loader; use while no exchange runs.
+  Par2801SettingsFirmware& Settings() { return settings_; }
 
  protected:
   os::HidCaps FirmwareCaps() const override;
   void Answer(const uint8_t* command, uint8_t* reply) override;
+  bool FirmwareGetFeature(uint8_t* report, uint32_t length) override;
 
  private:
   Par2801Identity identity_;
+  Par2801SettingsFirmware settings_;
 };
 
 // ---- PAR2403 (families 14, 15 receiver, 16 single mouse): identification in indexed
@@ -93,11 +102,17 @@ struct Par2403Identity {
 class VirtualPar2403 : public FeatureDevice {
  public:
   VirtualPar2403(Text path, Text container, Par2403Identity identity = {});
+  // Settings, EEPROM, paired mice and loader; use while no exchange runs.
+  Par2403SettingsFirmware& Settings() { return settings_; }
 
  protected:
   os::HidCaps FirmwareCaps() const override;
   void Answer(const uint8_t* command, uint8_t* reply) override;
   bool ChecksumValid(const uint8_t* command) const override;
+  bool FirmwareGetFeature(uint8_t* report, uint32_t length) override;
+
+ private:
+  Par2403SettingsFirmware settings_;
 };
 
 // ---- `loyal` (family 17): feature report 0xBB of 7 to 11 bytes, checksummed both ways.

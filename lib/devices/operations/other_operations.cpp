@@ -1,0 +1,112 @@
+// The settings operations of the families without a loader: signature-33 and
+// report-7 (button masks as direct reports), `loyal` (button mask through its
+// checksummed exchange), Mosart and Muchip (pairing).
+#include <algorithm>
+#include <mutex>
+
+#include "devices/device_list.h"
+#include "devices/operations/device_session.h"
+#include "devices/operations/family_operations.h"
+#include "devices/protocols/exchange.h"
+#include "devices/transport.h"
+
+namespace px::devices {
+namespace {
+
+constexpr uint32_t kSignature33Length = 33;
+constexpr uint32_t kReport7Length = 35;
+constexpr uint8_t kReport7Id = 7;
+constexpr uint32_t kLoyalDelayMs = 20;
+constexpr uint32_t kMosartLength = 9;
+constexpr uint32_t kMosartStringIndex = 148;
+constexpr uint32_t kMosartStringWaitMs = 10;
+constexpr uint32_t kMuchipLength = 8;
+constexpr uint8_t kMuchipReportId = 1;
+
+int Signature33ButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int) {
+  DeviceSession session;
+  if (!OpenSession(unique_id, os::kHidOpenQuery, &session)) return kUnsupported;
+  const uint8_t low = static_cast<uint8_t>(mask);
+  uint8_t report[kSignature33Length] = {};
+  PutBytes(report, {0x0C, 0x12, 0x03, 0x05, 0x01, low, 0x00, static_cast<uint8_t>(low ^ 0x01)});
+  session.device->SetFeature(report, sizeof(report));
+  return kDone;
+}
+
+int Report7ButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int) {
+  DeviceSession session;
+  if (!OpenSession(unique_id, os::kHidOpenReadWrite, &session)) return kUnsupported;
+  uint8_t report[kReport7Length] = {kReport7Id};
+  PutBytes(report, {0x01, 0x0C, 0x12, 0x03, 0x05, static_cast<uint8_t>(mask)});
+  WriteOutput(*session.device, report, sizeof(report));
+  return kDone;
+}
+
+// Keeps the mask in the listed records of the device: the physical one and, for a
+// logical identifier, that logical one.
+void StoreButtonMask(uint32_t unique_id, uint32_t mask) {
+  std::lock_guard<std::mutex> hold(ListLock());
+  DeviceLists& lists = ListsLocked();
+  for (auto* list : {&lists.physical, &lists.logical}) {
+    for (PX_ITEM_DEF& record : *list) {
+      if (record.unique_id == unique_id) record.button_mask = mask;
+    }
+  }
+}
+
+int LoyalButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int) {
+  StoreButtonMask(unique_id, mask);
+  DeviceSession session;
+  if (!OpenSession(unique_id, os::kHidOpenQuery, &session)) return kUnsupported;
+  uint8_t command[kLoyalMaxLength] = {};
+  uint8_t reply[kLoyalMaxLength] = {};
+  PutBytes(command, {0x02, 0x00, 0x00, static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8)});
+  const uint32_t length = std::clamp(session.record.report_length, kLoyalMinLength, kLoyalMaxLength);
+  LoyalExchange(*session.device, command, reply, length, kLoyalDelayMs, kNoReply);
+  return kDone;
+}
+
+int MosartPairing(PX_HANDLE handle, uint8_t, int) {
+  os::HidDevice& device = *DeviceOf(handle);
+  uint8_t ignored[64] = {};
+  device.IndexedString(kMosartStringIndex, ignored, sizeof(ignored));
+  Wait(kMosartStringWaitMs);
+  uint8_t report[kMosartLength] = {};
+  PutBytes(report, {0x00, 0x04, 0x3C});
+  device.SetFeature(report, sizeof(report));
+  return kDone;
+}
+
+int MuchipPairing(PX_HANDLE handle, uint8_t, int) {
+  uint8_t report[kMuchipLength] = {kMuchipReportId};
+  PutBytes(report, {0x07, 0xFA, 0xFA});
+  WriteOutput(*DeviceOf(handle), report, sizeof(report));
+  return kDone;
+}
+
+}  // namespace
+
+void InstallDirectReportOperations(PX_ITEM_DEF& record) {
+  PX_DEVICE_OPERATIONS& operations = record.operations;
+  switch (record.type) {
+    case PX_FAMILY_SIGNATURE33:
+      operations.set_button_mask = Signature33ButtonMask;
+      break;
+    case PX_FAMILY_REPORT7:
+      operations.set_button_mask = Report7ButtonMask;
+      break;
+    case PX_FAMILY_LOYAL:
+      operations.set_button_mask = LoyalButtonMask;
+      break;
+    case PX_FAMILY_MOSART:
+      operations.start_pairing = MosartPairing;
+      break;
+    case PX_FAMILY_MUCHIP:
+      operations.start_pairing = MuchipPairing;
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace px::devices

@@ -1,0 +1,266 @@
+// Firmware upgrades against the virtual devices' loaders: pages and frames, rewrites,
+// refusals, failures, the running flag and the events the host sees.
+#include <gmock/gmock.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "core/host_events.h"
+#include "device_fixture.h"
+#include "devices/enumeration.h"
+#include "devices/firmware/firmware_container.h"
+#include "devices/firmware/firmware_settings.h"
+#include "firmware_images.h"
+#include "os/sim/sim_prompt.h"
+
+namespace px::test {
+namespace {
+
+namespace fw = devices::firmware;
+
+std::mutex g_lock;
+std::condition_variable g_finished;
+std::vector<PX_UPGRADE_PROGRESS> g_events;
+std::vector<int> g_refreshes_during_writing;
+
+void RecordUpgrade(HostEvent event) {
+  if (event.kind != PX_EVENT_FIRMWARE_PROGRESS) return;
+  const PX_UPGRADE_PROGRESS progress = *reinterpret_cast<const PX_UPGRADE_PROGRESS*>(event.data);
+  if (progress.phase == PX_UPGRADE_WRITING && progress.percent > 0.0f && g_refreshes_during_writing.empty()) {
+    g_refreshes_during_writing.push_back(PX_RefreshInfo());
+  }
+  std::lock_guard<std::mutex> hold(g_lock);
+  g_events.push_back(progress);
+  if (progress.phase == PX_UPGRADE_FINISHED) g_finished.notify_all();
+}
+
+class DeviceUpgradeTest : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    sim::Prompts().Reset();
+    g_events.clear();
+    g_refreshes_during_writing.clear();
+  }
+
+  // Enumerates, then listens to the upgrade events only.
+  PX_ITEM_DEF EnumerateFirst() {
+    devices::RunFullEnumeration();
+    core::SetHostCallback(RecordUpgrade);
+    return PX_GetDeviceInfoByIndex(0);
+  }
+
+  // The final event of an upgrade started on a worker (a few seconds of real time at most).
+  PX_UPGRADE_PROGRESS WaitForFinish() {
+    std::unique_lock<std::mutex> hold(g_lock);
+    g_finished.wait_for(hold, std::chrono::seconds(20), [] {
+      return !g_events.empty() && g_events.back().phase == PX_UPGRADE_FINISHED;
+    });
+    return g_events.empty() ? PX_UPGRADE_PROGRESS{} : g_events.back();
+  }
+
+  static int Upgrade(const PX_ITEM_DEF& record, const std::vector<uint8_t>& file, int option = 0) {
+    return record.operations.upgrade_data(record.unique_id, file.data(), static_cast<uint32_t>(file.size()), option,
+                                          0);
+  }
+
+  static std::vector<uint8_t> Container(const std::vector<uint8_t>& image, uint32_t check_word = 0) {
+    return fw::BuildContainer(image.data(), image.size(), check_word, fw::ConfiguredKey());
+  }
+
+  // An image that fits the default virtual PAR2801 (model 4, sensor 3).
+  static std::vector<uint8_t> Par2801Image(size_t length) {
+    return ImageWithBlock(length, 64, {4, 80, 3, PX_FAMILY_PAR2801, 1});
+  }
+
+  static uint32_t Status(const PX_UPGRADE_PROGRESS& event) { return event.status; }
+};
+
+TEST_F(DeviceUpgradeTest, TwoPagesOfFramesLeaveExactlyTheImage) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  const std::vector<uint8_t> image = Par2801Image(3584);
+  ASSERT_EQ(Upgrade(record, Container(image)), 1);
+  const sim::DeviceLoader& loader = device->Settings().Loader();
+  EXPECT_EQ(loader.FramesReceived(), 224);
+  EXPECT_EQ(loader.Commits(), 2);
+  EXPECT_TRUE(loader.SumMatched());
+  EXPECT_EQ(loader.Image(), image);
+  ASSERT_FALSE(g_events.empty());
+  EXPECT_EQ(g_events.front().phase, static_cast<uint32_t>(PX_UPGRADE_STARTED));
+  EXPECT_EQ(Status(g_events.back()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER));
+  EXPECT_FLOAT_EQ(g_events.back().percent, 100.0f);
+  EXPECT_EQ(PX_GetDeviceInfoByUinqueID(record.unique_id).flags & 1, 0u);
+}
+
+TEST_F(DeviceUpgradeTest, ADroppedFrameSendsThePageAgain) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  device->Settings().Loader().DropFrame(150);
+  const std::vector<uint8_t> image = Par2801Image(3584);
+  ASSERT_EQ(Upgrade(record, Container(image)), 1);
+  EXPECT_EQ(device->Settings().Loader().FramesReceived(), 224 + 112 - 1);
+  EXPECT_EQ(device->Settings().Loader().Image(), image);
+}
+
+TEST_F(DeviceUpgradeTest, TheLastPageIsPaddedAndTheLengthIsTheImages) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  const std::vector<uint8_t> image = Par2801Image(1800);
+  ASSERT_EQ(Upgrade(record, image), 1);  // a plain image
+  EXPECT_EQ(device->Settings().Loader().FramesReceived(), 224);
+  EXPECT_EQ(device->Settings().Loader().Image(), image);
+}
+
+TEST_F(DeviceUpgradeTest, RefusalsTouchNothing) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  std::vector<uint8_t> at_zero = ImageWithBlock(3584, 0);
+  const uint8_t signature[] = {0x0C, 0x12, 0x03, 0x05};
+  std::copy(std::begin(signature), std::end(signature), at_zero.begin());
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    const char16_t* text;
+  } cases[] = {
+      {"check word 0 and no signature", Container(ImageWithBlock(3584, 0)), u"檔案錯誤!"},
+      {"signature at position 0", Container(at_zero), u"檔案錯誤!"},
+      {"shorter than the header", {0xAA, 0x55, 0x18, 0x12, 0, 0}, u"檔案錯誤!"},
+      {"longer than 16-bit offsets reach", Container(Par2801Image(65536)), u"檔案過大! (最大 65535 位元組)"},
+      {"another model", Container(ImageWithBlock(3584, 64, {9, 80, 3, PX_FAMILY_PAR2801, 1})), nullptr},
+  };
+  const size_t commands = device->Commands().size();
+  for (const auto& c : cases) {
+    sim::Prompts().Reset();
+    g_events.clear();
+    EXPECT_EQ(Upgrade(record, c.file, 1), 0) << c.name;
+    ASSERT_FALSE(sim::Prompts().Shown().empty()) << c.name;
+    if (c.text != nullptr) {
+      EXPECT_EQ(sim::Prompts().Shown()[0].text, c.text) << c.name;
+    }
+    EXPECT_EQ(Status(g_events.back()), static_cast<uint32_t>(PX_UPGRADE_REFUSED)) << c.name;
+    EXPECT_EQ(g_events.back().phase, static_cast<uint32_t>(PX_UPGRADE_FINISHED)) << c.name;
+  }
+  EXPECT_EQ(device->Commands().size(), commands);
+}
+
+TEST_F(DeviceUpgradeTest, DecliningReturnsTwoAndSendsNothing) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  const size_t commands = device->Commands().size();
+  sim::Prompts().ScriptAnswers({os::PromptAnswer::kNo});
+  EXPECT_EQ(Upgrade(record, Container(Par2801Image(3584)), 1), 2);
+  EXPECT_EQ(device->Commands().size(), commands);
+  EXPECT_EQ(Status(g_events.back()), static_cast<uint32_t>(PX_UPGRADE_REFUSED));
+}
+
+TEST_F(DeviceUpgradeTest, AcceptingShowsTheCompletionMessage) {
+  Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  ASSERT_EQ(Upgrade(record, Container(Par2801Image(3584)), 1), 1);
+  const auto shown = sim::Prompts().Shown();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].kind, os::PromptKind::kQuestion);
+  // Fixed waits: 150 + 600 + 100 + 500 ms; two pages of 112 frames with 1 ms pauses;
+  // two commits of 40 ms.
+  EXPECT_EQ(shown[1].text, u"更新完成，請將裝置電源關閉再重開。\n共花費 1.66 秒");
+}
+
+TEST_F(DeviceUpgradeTest, AFailedStatusReadEndsWithStatusTwoAndClearsTheFlag) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  device->Settings().Loader().FailStatusRead();
+  EXPECT_EQ(Upgrade(record, Container(Par2801Image(3584))), 0);
+  EXPECT_EQ(Status(g_events.back()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER | PX_UPGRADE_WRITE_FAILED));
+  EXPECT_EQ(PX_GetDeviceInfoByUinqueID(record.unique_id).flags & 1, 0u);
+  EXPECT_EQ(PX_GetDeviceLogicInfoByUinqueID(record.unique_id).flags & 1, 0u);
+  EXPECT_FALSE(device->Settings().Loader().Finished());
+}
+
+TEST_F(DeviceUpgradeTest, ADeviceThatVanishesMidUpgrade) {
+  auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  device->VanishAfter(60);
+  EXPECT_EQ(Upgrade(record, Container(Par2801Image(3584))), 0);
+  EXPECT_EQ(g_events.back().phase, static_cast<uint32_t>(PX_UPGRADE_FINISHED));
+  EXPECT_EQ(Status(g_events.back()) & PX_UPGRADE_WRITE_FAILED, static_cast<uint32_t>(PX_UPGRADE_WRITE_FAILED));
+  EXPECT_EQ(PX_GetDeviceInfoByUinqueID(record.unique_id).flags & 1, 0u);
+}
+
+TEST_F(DeviceUpgradeTest, RefreshSkipsADeviceWhileItsUpgradeRuns) {
+  auto device = Attach<sim::VirtualAit>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  const std::vector<uint8_t> image = ImageWithBlock(5000, 64, {7, 80, 0, PX_FAMILY_AIT, 1});
+  ASSERT_EQ(Upgrade(record, Container(image)), 1);
+  EXPECT_THAT(g_refreshes_during_writing, ::testing::ElementsAre(0));
+  EXPECT_EQ(PX_RefreshInfo(), 1);
+  WaitForWorkers();
+  EXPECT_EQ(device->Settings().Loader().Image(), image);
+}
+
+TEST_F(DeviceUpgradeTest, Par2403LoaderTakesTheImage) {
+  auto device = Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  const std::vector<uint8_t> image = ImageWithBlock(70000, 64, {record.model_id, 80, 0, PX_FAMILY_PAR2403_RX, 1});
+  ASSERT_EQ(Upgrade(record, Container(image)), 1);
+  EXPECT_EQ(device->Settings().Loader().Image(), image);
+  EXPECT_EQ(device->Settings().Loader().Commits(), (70000 + 2047) / 2048);
+}
+
+TEST_F(DeviceUpgradeTest, ExportsCopyTheirInputAndRunOnAWorker) {
+  Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF record = EnumerateFirst();
+  {
+    std::vector<uint8_t> file = Container(Par2801Image(3584));
+    ASSERT_EQ(PX_UpgradeFirmware(record.unique_id, file.data(), static_cast<uint32_t>(file.size()), 0, 0), 1);
+    std::fill(file.begin(), file.end(), 0);  // the worker has its own copy
+  }
+  EXPECT_EQ(Status(WaitForFinish()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER));
+
+  g_events.clear();
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "pxfw-upgrade-test.bin";
+  const std::vector<uint8_t> file = Container(Par2801Image(3584));
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), file.size());
+  const std::u16string name = path.u16string();
+  std::vector<PX_CHAR> chars(name.begin(), name.end());
+  chars.push_back(0);
+  ASSERT_EQ(PX_UpgradeFirmware(record.unique_id, chars.data(), 0, 0), 1);
+  EXPECT_EQ(Status(WaitForFinish()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER));
+
+  g_events.clear();
+  std::filesystem::remove(path);  // a file that vanished
+  ASSERT_EQ(PX_UpgradeFirmware(record.unique_id, chars.data(), 0, 0), 1);
+  EXPECT_EQ(Status(WaitForFinish()), static_cast<uint32_t>(PX_UPGRADE_REFUSED));
+
+  g_events.clear();
+  const std::vector<uint8_t> huge(1 << 20, 0x33);  // only the part that proves it too large is copied
+  ASSERT_EQ(PX_UpgradeFirmware(record.unique_id, huge.data(), static_cast<uint32_t>(huge.size()), 0, 0), 1);
+  EXPECT_EQ(Status(WaitForFinish()), static_cast<uint32_t>(PX_UPGRADE_REFUSED));
+
+  EXPECT_EQ(PX_UpgradeFirmware(999, file.data(), 10, 0, 0), 0);
+}
+
+TEST_F(DeviceUpgradeTest, GamingFirmwareInfo) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "pxfw-gaming-info.bin";
+  const auto write = [&](const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    const std::u16string name = path.u16string();
+    std::vector<PX_CHAR> chars(name.begin(), name.end());
+    chars.push_back(0);
+    return PX_GetGamingTXFirmwareInfo(chars.data());
+  };
+  PX_FIRMWARE_DEF info = write(Container(ImageWithBlock(30000, 64, {4, 21, 3, PX_FAMILY_PAR2801, 2})));
+  EXPECT_EQ(info.no_identification, 0);
+  EXPECT_EQ(info.revision, 21);
+  EXPECT_EQ(info.length, 22784u);
+  info = write(Container(ImageWithBlock(20000, 64)));
+  EXPECT_EQ(info.length, 20000u);
+  info = write(Container(ImageWithBlock(40000, 64)));
+  EXPECT_EQ(info.no_identification, 1);
+  std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace px::test
