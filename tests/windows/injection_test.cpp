@@ -94,3 +94,24 @@ TEST_P(ActionInjectionTest, HooksSeeTheEventsInOrder) {
 INSTANTIATE_TEST_SUITE_P(Actions, ActionInjectionTest, ::testing::ValuesIn(kCases), px::test::CaseName());
 
 }  // namespace
+
+namespace {
+
+// Programs that read scan codes see the key itself, not a letter that shares its low
+// byte: the mute tap of wheel mode 1 goes out as 0x20 with the extended flag (0x20
+// alone is D).
+TEST(ScanCodeInjection, MuteTapCarriesItsExtendedScanCode) {
+  px::test::HookRecorder hooks;
+  ASSERT_TRUE(hooks.Start());
+  const uint8_t wheel_mode_one[2] = {1, 0};
+  ASSERT_EQ(PX_ExecuteAction(15, wheel_mode_one, 2, 1, nullptr), 1);
+  ASSERT_EQ(PX_ExecuteAction(15, wheel_mode_one, 2, 0, nullptr), 1);
+  const std::vector<HookEvent> events = hooks.WaitFor(2);
+  ASSERT_EQ(events, (std::vector<HookEvent>{Down(VK_VOLUME_MUTE), Up(VK_VOLUME_MUTE)}));
+  for (const HookEvent& event : events) {
+    EXPECT_EQ(event.scan, 0x20u);
+    EXPECT_TRUE(event.extended);
+  }
+}
+
+}  // namespace
