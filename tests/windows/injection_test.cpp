@@ -1,12 +1,12 @@
 // Start-up, and the input that actions inject as the system's low-level hooks see it.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "case_name.h"
 #include "hook_recorder.h"
 #include "pxlib.h"
+#include "suite_hooks.h"
 
 namespace {
 
@@ -60,26 +60,7 @@ const InjectionCase kCases[] = {
     {"WheelModifierIsUnmarked", {{6, {0, 0, 2}, 1}}, {Down(VK_CONTROL, 0), Up(VK_CONTROL, 0)}},
 };
 
-class ActionInjectionTest : public ::testing::TestWithParam<InjectionCase> {
- public:
-  static void SetUpTestSuite() {
-    hooks_ = std::make_unique<px::test::HookRecorder>();
-    hooked_ = hooks_->Start();
-  }
-  static void TearDownTestSuite() { hooks_.reset(); }
-
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(hooked_) << "low-level hooks could not be installed";
-    hooks_->Clear();
-  }
-
-  static std::unique_ptr<px::test::HookRecorder> hooks_;
-  static bool hooked_;
-};
-
-std::unique_ptr<px::test::HookRecorder> ActionInjectionTest::hooks_;
-bool ActionInjectionTest::hooked_ = false;
+class ActionInjectionTest : public px::test::WithSuiteHooks<::testing::TestWithParam<InjectionCase>> {};
 
 TEST_P(ActionInjectionTest, HooksSeeTheEventsInOrder) {
   const InjectionCase& test = GetParam();

@@ -7,10 +7,8 @@
 #endif
 #include <windows.h>
 
-#include <memory>
-
-#include "hook_recorder.h"
 #include "pxlib.h"
+#include "suite_hooks.h"
 
 namespace {
 
@@ -45,19 +43,12 @@ Library Load() {
 
 bool Loaded() { return GetModuleHandleW(L"PXLIB.dll") != nullptr; }
 
-class UnloadTest : public ::testing::Test {
- public:
-  static void SetUpTestSuite() {
-    hooks_ = std::make_unique<px::test::HookRecorder>();
-    hooked_ = hooks_->Start();
-  }
-  static void TearDownTestSuite() { hooks_.reset(); }
-
+class UnloadTest : public px::test::WithSuiteHooks<::testing::Test> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(hooked_) << "low-level hooks could not be installed";
+    WithSuiteHooks::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_FALSE(Loaded());
-    hooks_->Clear();
     library_ = Load();
     ASSERT_NE(library_.module, nullptr);
     ASSERT_NE(library_.init, nullptr);
@@ -70,12 +61,7 @@ class UnloadTest : public ::testing::Test {
   size_t DoubleClickEvents() { return hooks_->WaitFor(kDoubleClickEvents).size(); }
 
   Library library_;
-  static std::unique_ptr<px::test::HookRecorder> hooks_;
-  static bool hooked_;
 };
-
-std::unique_ptr<px::test::HookRecorder> UnloadTest::hooks_;
-bool UnloadTest::hooked_ = false;
 
 // The tests run in this order: the first two unload the library for real, the last one
 // leaves it loaded.
