@@ -3,7 +3,7 @@
 // the library's worker.
 #include "actions/executor.h"
 
-#include <algorithm>
+#include <utility>
 #include <memory>
 
 #include "actions/action_state.h"
