@@ -77,7 +77,7 @@ extern "C" PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FI
 }
 
 extern "C" PXLIB_API void PX_FreeLib(void) {
-  px::core::SetHostCallback(nullptr);
+  px::core::ClearHostCallbackAndWait();
   px::core::StopLibraryThreads();
 }
 

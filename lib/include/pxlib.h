@@ -324,6 +324,12 @@ PXLIB_API bool isWin11(void);
 // the order of the calls. Outside that time they run on the caller's thread.
 PXLIB_API int PX_ExecuteAction(uint8_t code, const uint8_t* parameters, int length, int pressed, const PX_CHAR* text);
 
+// Triggers. The table keeps copies; the trigger lock is never held by these calls when
+// they return, but the host must not call them from inside a host event of kind 12.
+PXLIB_API int PX_SetTriggerEvent(PX_TRIGGER_DEF trigger);
+PXLIB_API void PX_RemoveModelTriggerEvent(PX_TRIGGER_DEF trigger);
+PXLIB_API void PX_ClearAllTriggerEvent(void);
+
 #ifdef __cplusplus
 }
 #endif
