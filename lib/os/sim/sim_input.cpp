@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 
 #include "os/sim/sim_platform.h"
 
@@ -76,8 +75,6 @@ void SimClock::SleepMs(uint32_t ms) { now_ms_.fetch_add(ms); }
 
 void SimClock::Reset() { now_ms_.store(0); }
 
-// Notifies under the lock, so a waiter cannot see the records, return and end the
-// process while this call is still inside the notification.
 int InputRecorder::Inject(const os::InputRecord* records, int count) {
   std::lock_guard<std::mutex> hold(lock_);
   const int taken = accept_at_most_ < 0 ? count : std::min(count, accept_at_most_);
@@ -86,7 +83,6 @@ int InputRecorder::Inject(const os::InputRecord* records, int count) {
     stamps_.push_back(NextStamp());
   }
   ++calls_;
-  arrived_.notify_all();
   return taken;
 }
 
@@ -114,11 +110,6 @@ void InputRecorder::AcceptAtMost(int count) {
 int InputRecorder::Calls() {
   std::lock_guard<std::mutex> hold(lock_);
   return calls_;
-}
-
-bool InputRecorder::WaitForRecords(size_t count, uint32_t timeout_ms) {
-  std::unique_lock<std::mutex> hold(lock_);
-  return arrived_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return records_.size() >= count; });
 }
 
 void InputRecorder::Reset() {

@@ -65,15 +65,12 @@ class InputRecorder : public os::InputPort {
   // Every later call takes at most `count` records and refuses the rest, as the system
   // does for an elevated foreground window; -1 takes all again.
   void AcceptAtMost(int count);
-  // Waits (for at most `timeout_ms` of real time) until `count` records are in.
-  bool WaitForRecords(size_t count, uint32_t timeout_ms);
   void Reset();
   // Keeps capacity for `count` records so that recording does not allocate.
   void Reserve(size_t count);
 
  private:
   std::mutex lock_;
-  std::condition_variable arrived_;
   std::vector<os::InputRecord> records_;
   std::vector<Stamp> stamps_;
   int calls_ = 0;
