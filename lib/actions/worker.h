@@ -1,7 +1,7 @@
 // The library's worker: one thread, with a message loop and a COM session for its whole
-// life, that runs the slow parts of actions (launches, brightness, display rotation, the
-// zoom with its input-method requests, the double click) one at a time in the order they
-// were posted. PX_InitLib starts it and PX_FreeLib stops it.
+// life, that runs the slow parts of actions (launches, the desktop toggle, brightness,
+// display rotation, the zoom with its input-method requests, the double click) one at a
+// time in the order they were posted. PX_InitLib starts it and PX_FreeLib stops it.
 #pragma once
 
 #include <cstdint>
