@@ -25,6 +25,10 @@ class Clock {
   virtual ~Clock() = default;
   virtual uint64_t NowMs() = 0;
   virtual void SleepMs(uint32_t ms) = 0;
+  // Called first by a thread started for parallel work (a probe per device), with its
+  // starter's NowMs(). The real clock has one time line for all; the simulated clock
+  // gives such a thread its own, so that parallel waits overlap as on a real machine.
+  virtual void StartTimeline(uint64_t starter_now_ms) { (void)starter_now_ms; }
 };
 
 // One system input record. Key records use `vk`, `scan` and the key flags; mouse
@@ -173,9 +177,9 @@ class Event {
 class NamedMutex {
  public:
   virtual ~NamedMutex() = default;
-  // True when the caller holds the mutex within `timeout_ms`, also when its previous
-  // holder ended without releasing it (abandoned).
-  virtual bool Lock(uint32_t timeout_ms) = 0;
+  // Waits at most `timeout_ms`; true when taken (a mutex that its holder abandoned
+  // counts as taken). Every wait is bounded: a holder that hangs must not hang us.
+  virtual bool LockFor(uint32_t timeout_ms) = 0;
   virtual void Unlock() = 0;
 };
 

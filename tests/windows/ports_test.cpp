@@ -587,13 +587,13 @@ TEST_F(WinSyncTest, NamedMutexesOfOneNameExcludeEachOther) {
   auto second = sync_.CreateNamedMutex(u"Local\\px_port_test_mutex");
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(first->Lock(px::os::kWaitForever));
+  ASSERT_TRUE(first->LockFor(px::os::kWaitForever));
   bool entered = true;
-  std::thread([&] { entered = second->Lock(0); }).join();
+  std::thread([&] { entered = second->LockFor(0); }).join();
   EXPECT_FALSE(entered) << "the second holder got in while the first held the mutex";
   first->Unlock();
   std::thread([&] {
-    entered = second->Lock(px::os::kWaitForever);
+    entered = second->LockFor(px::os::kWaitForever);
     second->Unlock();
   }).join();
   EXPECT_TRUE(entered);
@@ -602,8 +602,8 @@ TEST_F(WinSyncTest, NamedMutexesOfOneNameExcludeEachOther) {
 TEST_F(WinSyncTest, AnAbandonedNamedMutexIsTaken) {
   auto mutex = sync_.CreateNamedMutex(u"Local\\px_port_test_abandoned");
   ASSERT_NE(mutex, nullptr);
-  std::thread([&] { ASSERT_TRUE(mutex->Lock(0)); }).join();  // ends holding it
-  EXPECT_TRUE(mutex->Lock(0));
+  std::thread([&] { ASSERT_TRUE(mutex->LockFor(0)); }).join();  // ends holding it
+  EXPECT_TRUE(mutex->LockFor(0));
   mutex->Unlock();
 }
 

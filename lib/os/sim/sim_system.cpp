@@ -37,13 +37,22 @@ class SimEvent : public os::Event {
   std::shared_ptr<SimEventState> state_;
 };
 
-// Within one process a named mutex is an ordinary mutex.
+// Within one process a named mutex is an ordinary mutex; the owner counts the holds.
 class SimNamedMutex : public os::NamedMutex {
  public:
-  bool Lock(uint32_t timeout_ms) override { return mutex_.try_lock_for(std::chrono::milliseconds(timeout_ms)); }
-  void Unlock() override { mutex_.unlock(); }
+  explicit SimNamedMutex(SimSync& owner) : owner_(owner) {}
+  bool LockFor(uint32_t timeout_ms) override {
+    if (!mutex_.try_lock_for(std::chrono::milliseconds(timeout_ms))) return false;
+    owner_.CountHold(1);
+    return true;
+  }
+  void Unlock() override {
+    owner_.CountHold(-1);
+    mutex_.unlock();
+  }
 
  private:
+  SimSync& owner_;
   std::timed_mutex mutex_;
 };
 
@@ -80,12 +89,22 @@ std::unique_ptr<os::Event> SimSync::CreateEvent(bool manual_reset, bool signalle
 std::unique_ptr<os::NamedMutex> SimSync::CreateNamedMutex(const Text& name) {
   std::lock_guard<std::mutex> hold(lock_);
   mutex_names_.push_back(name);
-  return std::make_unique<SimNamedMutex>();
+  return std::make_unique<SimNamedMutex>(*this);
 }
 
 std::vector<Text> SimSync::NamedMutexes() {
   std::lock_guard<std::mutex> hold(lock_);
   return mutex_names_;
+}
+
+int SimSync::HeldNamedMutexes() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return held_mutexes_;
+}
+
+void SimSync::CountHold(int change) {
+  std::lock_guard<std::mutex> hold(lock_);
+  held_mutexes_ += change;
 }
 
 int SimSync::EventsCreated() {

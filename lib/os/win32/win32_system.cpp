@@ -55,9 +55,9 @@ class WinNamedMutex : public NamedMutex {
   explicit WinNamedMutex(HANDLE handle) : handle_(handle) {}
 
   // An abandoned mutex is handed to the next waiter, which then holds it.
-  bool Lock(uint32_t timeout_ms) override {
-    const DWORD result = WaitForSingleObject(handle_.get(), timeout_ms);
-    return result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+  bool LockFor(uint32_t timeout_ms) override {
+    const DWORD waited = WaitForSingleObject(handle_.get(), timeout_ms);
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
   }
   void Unlock() override { ReleaseMutex(handle_.get()); }
 
