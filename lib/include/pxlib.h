@@ -377,6 +377,19 @@ PXLIB_API int PX_SetTriggerEvent(PX_TRIGGER_DEF trigger);
 PXLIB_API void PX_RemoveModelTriggerEvent(PX_TRIGGER_DEF trigger);
 PXLIB_API void PX_ClearAllTriggerEvent(void);
 
+// Web services. Each call blocks for one HTTPS request. The returned text is allocated
+// with new[]; the caller releases it with delete[]. It is null only when memory runs out.
+// PX_HttpPost answers the response body up to its first zero byte, "" on any failure.
+PXLIB_API char* PX_HttpPost(const char* url, const char* body, const char* bearerToken);
+// The translation into the current target language, "_ERR_LEN" or "_ERR"; the second
+// argument is not used.
+PXLIB_API PX_CHAR* PX_Translator(const PX_CHAR* text, const char* ignored);
+// The target language of PX_Translator: 0 "en", 1 "ja", 2 "zh-TW", 3 "zh-CN".
+// Returns 1, or 0 for another index (the language stays).
+PXLIB_API int PX_SetTranslatorLanguage(int index);
+// The summary of the text, or the text trimmed of white space when there is none.
+PXLIB_API PX_CHAR* PX_Summary(const PX_CHAR* text);
+
 #ifdef __cplusplus
 }
 #endif

@@ -3,11 +3,15 @@
 //
 //   pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]
 //   pxctl devices
+//   pxctl translate TEXT [--to en|ja|zh-TW|zh-CN]
+//   pxctl summary TEXT
 //
 // `action` runs the press edge with the given bytes and then the release edge, whose
 // list is the press list with its first byte cleared unless --release gives one.
 // `devices` enumerates the HID devices, prints the device events as they come and then
 // every physical and logical record as a table.
+// `translate` and `summary` print the web services' answer; the services are the ones
+// the library's settings name (see README).
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -34,6 +38,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]\n"
                "       pxctl devices\n"
+               "       pxctl translate TEXT [--to en|ja|zh-TW|zh-CN]\n"
+               "       pxctl summary TEXT\n"
                "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n");
   return 2;
 }
@@ -186,6 +192,52 @@ std::vector<PX_CHAR> Utf16(const std::string& text) {
   return out;
 }
 
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf8(const PX_CHAR* text) {
+  std::string out;
+  for (const PX_CHAR* c = text; *c != 0; ++c) {
+    uint32_t code = static_cast<uint16_t>(*c);
+    const bool high = code >= 0xD800 && code <= 0xDBFF;
+    const bool low_next = high && c[1] >= 0xDC00 && c[1] <= 0xDFFF;
+    if (low_next) code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint16_t>(*++c) - 0xDC00);
+    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
+    if (code < 0x80) {
+      out += static_cast<char>(code);
+    } else if (code < 0x800) {
+      out += {static_cast<char>(0xC0 | (code >> 6)), static_cast<char>(0x80 | (code & 0x3F))};
+    } else if (code < 0x10000) {
+      out += {static_cast<char>(0xE0 | (code >> 12)), static_cast<char>(0x80 | ((code >> 6) & 0x3F)),
+              static_cast<char>(0x80 | (code & 0x3F))};
+    } else {
+      out += {static_cast<char>(0xF0 | (code >> 18)), static_cast<char>(0x80 | ((code >> 12) & 0x3F)),
+              static_cast<char>(0x80 | ((code >> 6) & 0x3F)), static_cast<char>(0x80 | (code & 0x3F))};
+    }
+  }
+  return out;
+}
+
+// Prints a text answered by a web export and releases it.
+int PrintAnswer(PX_CHAR* answer) {
+  if (answer == nullptr) return 1;
+  std::printf("%s\n", Utf8(answer).c_str());
+  delete[] answer;
+  return 0;
+}
+
+// pxctl translate TEXT [--to CODE]
+int RunTranslate(int argc, char** argv) {
+  static const char* const kCodes[] = {"en", "ja", "zh-TW", "zh-CN"};
+  int language = argc == 3 ? 0 : -1;
+  if (argc == 5 && std::strcmp(argv[3], "--to") == 0) {
+    for (int i = 0; i < 4; ++i) {
+      if (std::strcmp(argv[4], kCodes[i]) == 0) language = i;
+    }
+  }
+  if (language < 0) return Usage();
+  PX_SetTranslatorLanguage(language);
+  return PrintAnswer(PX_Translator(Utf16(argv[2]).data(), "EN"));
+}
+
 struct ActionRequest {
   uint8_t code = 0;
   uint8_t press[kListLength] = {};
@@ -229,6 +281,8 @@ int RunAction(const ActionRequest& request) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "devices") == 0) return RunDevices();
+  if (argc >= 2 && std::strcmp(argv[1], "translate") == 0) return RunTranslate(argc, argv);
+  if (argc == 3 && std::strcmp(argv[1], "summary") == 0) return PrintAnswer(PX_Summary(Utf16(argv[2]).data()));
   if (argc < 2 || std::strcmp(argv[1], "action") != 0) return Usage();
   ActionRequest request;
   if (!ParseAction(argc, argv, &request)) return Usage();
