@@ -69,7 +69,13 @@ void BM_PathLookup(benchmark::State& state) {
       u"\\\\?\\hid#vid_1234&pid_5678#9&ab&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
   };
   const std::u16string& path = paths[state.range(0)];
-  const int expected = state.range(0) == 2 ? -1 : 31;
+  // The probes run in parallel, so the list order varies: find the last device's place.
+  int expected = -1;
+  if (state.range(0) != 2) {
+    for (int i = 0; i < 32; ++i) {
+      if (px::devices::TextOf(px::devices::PhysicalAt(i).path) == px::devices::LowerCase(Path(32, 1))) expected = i;
+    }
+  }
   for (auto _ : state) {
     std::lock_guard<std::mutex> hold(px::devices::ListLock());
     const int found = px::devices::FindByPathLocked(path);

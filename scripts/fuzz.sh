@@ -16,7 +16,8 @@ for target in build/fuzz/bin/*_fuzz; do
   echo "fuzzing $name for ${seconds}s"
   log="build/fuzz/$name.log"
   status=0
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  "$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="build/fuzz/$name-" \
+    "$corpus" "$seeds" >"$log" 2>&1 || status=$?
   tail -3 "$log" | grep -v '^stat::' || true
   # libFuzzer's last status line: "#RUNS DONE cov: EDGES ft: FEATURES corp: ..."
   final=$(grep -E '^#[0-9]+[[:space:]]+(DONE|INITED)' "$log" | tail -1 || true)

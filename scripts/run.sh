@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The main job: builds the Windows binaries and runs the command-line host pxctl under
-# Wine. Without arguments it runs a demonstration action (Ctrl+A pressed and released);
-# otherwise the arguments go to pxctl, e.g. `scripts/run.sh action 11`.
+# Wine. Without arguments it lists the HID devices, with a few virtual devices attached
+# beside Wine's own (PXLIB_VIRTUAL_DEVICES, unless set already); otherwise the arguments
+# go to pxctl, e.g. `scripts/run.sh action 11`.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh >/dev/null
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target pxctl >/dev/null
-[[ $# -gt 0 ]] || set -- action 2 1 17 65
+if [[ $# -eq 0 ]]; then
+  export PXLIB_VIRTUAL_DEVICES=${PXLIB_VIRTUAL_DEVICES-ait,par2403,par2801,loyal,mouse}
+  set -- devices
+fi
 exec scripts/wine-run.sh build/windows/bin/pxctl.exe "$@"

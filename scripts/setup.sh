@@ -22,6 +22,7 @@ PACKAGES=(
   libz-mingw-w64-dev nlohmann-json3-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dpkg-dev netpbm ca-certificates file
+  xserver-xephyr xcompmgr
 )
 
 build_deps=1

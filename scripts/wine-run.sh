@@ -9,6 +9,9 @@
 # PX_WINE_DISPLAY  unset: headless, null graphics driver; runs in parallel
 #                  xvfb:  X11 driver on a fresh Xvfb screen, in the prefix
 #                         $PX_WINEPREFIX-x11; runs one at a time
+#                  screen1, screen2: like xvfb, on a screen with a compositor and
+#                         one or two monitors (scripts/screen-session.sh); screen2
+#                         uses the prefix $PX_WINEPREFIX-x11-xinerama
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -20,7 +23,9 @@ prefix="${PX_WINEPREFIX:-$HOME/.cache/pointcraft/wineprefix}"
 case "${PX_WINE_DISPLAY:-}" in
   "") display=null ;;
   xvfb) display=xvfb; prefix="$prefix-x11" ;;
-  *) echo "wine-run: PX_WINE_DISPLAY must be unset or xvfb" >&2; exit 2 ;;
+  screen1) display=screen1; prefix="$prefix-x11" ;;
+  screen2) display=screen2; prefix="$prefix-x11-xinerama" ;;
+  *) echo "wine-run: PX_WINE_DISPLAY must be unset, xvfb, screen1 or screen2" >&2; exit 2 ;;
 esac
 
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -35,7 +40,22 @@ make_prefix() {
     if [[ $display == null ]]; then
       wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f && wineserver -w
     fi &&
+    if [[ $display == screen2 ]]; then
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f && wineserver -w
+    fi &&
+    keep_user_folders_in_prefix &&
     touch "$ready"
+}
+
+# A new prefix links the user's Desktop, Documents and other folders to $HOME. Tests
+# write there (snapshots, settings files): make them folders of the prefix instead.
+keep_user_folders_in_prefix() {
+  local folder
+  for folder in "$prefix"/drive_c/users/*/{Desktop,Documents,Downloads,Music,Pictures,Videos,Templates}; do
+    if [[ -L $folder ]]; then
+      rm "$folder" && mkdir "$folder"
+    fi
+  done
 }
 
 # Parallel runs wait here while the prefix is made or the session started.
@@ -54,6 +74,10 @@ if [[ ! -f $ready ]]; then
     cat "$prefix.log" >&2
     exit 1
   fi
+fi
+
+if [[ $display == screen1 || $display == screen2 ]]; then
+  exec bash "$(dirname "${BASH_SOURCE[0]}")/screen-session.sh" "${display#screen}" "$@"
 fi
 
 if [[ $display == xvfb ]]; then

@@ -42,10 +42,11 @@ void Raise(int kind, const void* data) {
 // Takes the physical record with exactly `path` and its logical records out of the lists.
 void TakeOutLocked(std::u16string_view path, std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical) {
   DeviceLists& lists = ListsLocked();
-  for (auto it = lists.physical.begin(); it != lists.physical.end(); ++it) {
-    if (PathOf(*it) == path) {
-      physical.push_back(*it);
-      lists.physical.erase(it);
+  for (size_t i = 0; i < lists.physical.size(); ++i) {
+    if (PathOf(lists.physical[i]) == path) {
+      physical.push_back(lists.physical[i]);
+      lists.physical.erase(lists.physical.begin() + i);
+      lists.containers.erase(lists.containers.begin() + i);
       break;
     }
   }
@@ -72,15 +73,20 @@ void RaiseAdded(const PX_ITEM_DEF& physical, std::vector<PX_ITEM_DEF>& logical) 
   }
 }
 
+std::u16string ContainerOf(const PX_ITEM_DEF& record) {
+  std::lock_guard<std::mutex> hold(ContainerLock());
+  return std::u16string(ContainerOfLocked(PathOf(record)));
+}
+
 // Step 2 of adding: compares containers. Sets `duplicate` for a generic record whose
 // device a family record already holds, and returns the path of a generic record that
 // the new family record replaces (empty when none).
-std::u16string GenericToReplaceLocked(const PX_ITEM_DEF& record, bool* duplicate) {
-  std::lock_guard<std::mutex> hold(ContainerLock());
-  const std::u16string_view container = ContainerOfLocked(PathOf(record));
+std::u16string GenericToReplaceLocked(const PX_ITEM_DEF& record, const std::u16string& container, bool* duplicate) {
   if (container.empty()) return {};
-  for (const PX_ITEM_DEF& listed : ListsLocked().physical) {
-    if (IsGeneric(listed) == IsGeneric(record) || ContainerOfLocked(PathOf(listed)) != container) continue;
+  const DeviceLists& lists = ListsLocked();
+  for (size_t i = 0; i < lists.physical.size(); ++i) {
+    const PX_ITEM_DEF& listed = lists.physical[i];
+    if (IsGeneric(listed) == IsGeneric(record) || lists.containers[i] != container) continue;
     if (IsGeneric(record)) {
       *duplicate = true;
       return {};
@@ -157,12 +163,14 @@ uint32_t AddDevice(PX_ITEM_DEF& record) {
   std::vector<PX_ITEM_DEF> replaced_logical;
   {
     std::lock_guard<std::mutex> hold(ListLock());
-    const std::u16string replace = GenericToReplaceLocked(record, &duplicate);
+    const std::u16string container = ContainerOf(record);
+    const std::u16string replace = GenericToReplaceLocked(record, container, &duplicate);
     duplicate = duplicate || PathListedLocked(PathOf(record));
     if (!duplicate) {
       record.unique_id = NextUniqueId();
       DeviceLists& lists = ListsLocked();
       lists.physical.push_back(record);
+      lists.containers.push_back(container);
       logical = DeriveLogicalRecords(record);
       lists.logical.insert(lists.logical.end(), logical.begin(), logical.end());
     }
@@ -237,8 +245,9 @@ int FindByPathLocked(std::u16string_view path, uint32_t unique_id) {
   std::lock_guard<std::mutex> hold(ContainerLock());
   const std::u16string_view container = ContainerOfLocked({lower, path.size()});
   if (container.empty()) return -1;
-  for (size_t i = 0; i < physical.size(); ++i) {
-    if (ContainerOfLocked(PathOf(physical[i])) == container) return static_cast<int>(i);
+  const std::vector<std::u16string>& containers = ListsLocked().containers;
+  for (size_t i = 0; i < containers.size(); ++i) {
+    if (containers[i] == container) return static_cast<int>(i);
   }
   return -1;
 }

@@ -26,6 +26,9 @@ std::mutex& ListLock();
 struct DeviceLists {
   std::vector<PX_ITEM_DEF> physical;
   std::vector<PX_ITEM_DEF> logical;
+  // The container identifier of each physical record, in the same order (empty: none),
+  // as the container map held it when the record was added.
+  std::vector<std::u16string> containers;
 };
 // Read and write only with ListLock() held.
 DeviceLists& ListsLocked();

@@ -1,5 +1,6 @@
 #include "devices/enumeration.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -23,25 +24,31 @@ constexpr size_t kMaxPath = sizeof(PX_ITEM_DEF::path) / sizeof(PX_CHAR) - 1;
 constexpr auto kProbeWait = std::chrono::seconds(10);
 constexpr uint32_t kUpgradeRunning = 0x01;
 
-// Counts the probes of one enumeration; shared with the probe workers, which may
-// outlive the wait.
+// The workers of one enumeration: at most kMaxProbeWorkers, worker k probing the
+// interfaces k, k + kMaxProbeWorkers, ... Shared with the workers, which may outlive
+// the enumeration's wait.
+constexpr size_t kMaxProbeWorkers = 64;
+
 struct ProbeGroup {
   std::mutex lock;
   std::condition_variable finished;
-  int pending = 0;
+  size_t running = 0;
 };
 
-void ProbeInGroup(const std::shared_ptr<ProbeGroup>& group, std::u16string path) {
-  {
-    std::lock_guard<std::mutex> hold(group->lock);
-    ++group->pending;
+std::shared_ptr<ProbeGroup> ProbeAll(std::vector<std::u16string> paths) {
+  auto group = std::make_shared<ProbeGroup>();
+  auto shared_paths = std::make_shared<const std::vector<std::u16string>>(std::move(paths));
+  const size_t workers = std::min(shared_paths->size(), kMaxProbeWorkers);
+  group->running = workers;
+  for (size_t first = 0; first < workers; ++first) {
+    StartWorker([group, shared_paths, first] {
+      for (size_t i = first; i < shared_paths->size(); i += kMaxProbeWorkers) RunProbeChain((*shared_paths)[i]);
+      std::lock_guard<std::mutex> hold(group->lock);
+      --group->running;
+      group->finished.notify_all();
+    });
   }
-  StartWorker([group, path = std::move(path)] {
-    RunProbeChain(path);
-    std::lock_guard<std::mutex> hold(group->lock);
-    --group->pending;
-    group->finished.notify_all();
-  });
+  return group;
 }
 
 // A path the system gave, lower-cased; empty when it does not fit a record's path
@@ -88,15 +95,16 @@ int RunFullEnumeration() {
   {
     std::lock_guard<std::mutex> hold(EnumerationLock());
     ClearDevices();
-    auto group = std::make_shared<ProbeGroup>();
+    std::vector<std::u16string> paths;
     for (const os::HidInterface& found : os::Hid().Interfaces()) {
       const std::u16string path = UsablePath(found.path);
       if (path.empty()) continue;
       StoreContainerFromEnumeration(path, found.container);
-      ProbeInGroup(group, path);
+      paths.push_back(path);
     }
+    const std::shared_ptr<ProbeGroup> group = ProbeAll(std::move(paths));
     std::unique_lock<std::mutex> hold_group(group->lock);
-    group->finished.wait_for(hold_group, kProbeWait, [&] { return group->pending == 0; });
+    group->finished.wait_for(hold_group, kProbeWait, [&] { return group->running == 0; });
   }
   int count = PhysicalCount();
   core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, reinterpret_cast<uintptr_t>(&count), 0, 0});

@@ -6,8 +6,9 @@
 
 namespace px::devices {
 
-// Replaces both lists by probing every present HID interface in parallel; raises
-// event 4 when the host callback is set. Returns the number of physical devices.
+// Replaces both lists by probing every present HID interface in parallel (at most 64
+// probe workers, each taking the next interface); waits for them at most 10 s, then
+// raises event 4 when the host callback is set. Returns the number of physical devices.
 int RunFullEnumeration();
 // PX_FindAllDevice: on a new thread when the host callback is set (returns 0 at once),
 // otherwise inline (returns the count).

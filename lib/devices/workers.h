@@ -1,6 +1,6 @@
 // Device worker threads (probes, enumerations, refreshes). They run detached, each on its
 // own time line of the clock port, and are counted so that nothing waits for them by
-// handle (no limit on how many run at once).
+// handle.
 #pragma once
 
 #include <cstdint>

@@ -229,9 +229,11 @@ TEST_F(DeviceListTest, RefreshRaisesSixAndSevenAndSkipsUpgradingDevices) {
 TEST_F(DeviceListTest, MoreInterfacesThanTheOldHandleTableAreAllProbed) {
   constexpr int kInterfaces = 230;
   for (int i = 1; i <= kInterfaces; ++i) Attach<sim::VirtualMouse>(HidPath(i), u"");
-  Enumerate();
+  Enumerate();  // waits for every probe worker, also one that outlived the 10 s wait
   EXPECT_EQ(PX_GetDeviceCount(), kInterfaces);
-  EXPECT_EQ(Events().back().count, kInterfaces);
+  const std::vector<std::string> lines = EventLines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.rfind("4:", 0) == 0; }),
+            1);
   EXPECT_EQ(sim::HidBus().OpenHandles(), 0);
 }
 

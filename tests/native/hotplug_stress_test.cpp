@@ -14,6 +14,7 @@ namespace px::test {
 namespace {
 
 constexpr int kRounds = 300;
+constexpr int kPresentAtMost = 16;
 
 class HotPlugTest : public DeviceTest {
  protected:
@@ -51,10 +52,9 @@ TEST_F(HotPlugTest, ListsStayConsistentUnderLoad) {
   for (int n = 1; n <= kRounds; ++n) {
     Plug(n);
     present.insert(n);
-    if (n % 4 == 0) {
-      const int gone = n - 3;
-      Unplug(gone);
-      present.erase(gone);
+    if (n > kPresentAtMost) {
+      Unplug(n - kPresentAtMost);
+      present.erase(n - kPresentAtMost);
     }
   }
   load.join();

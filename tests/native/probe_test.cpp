@@ -253,6 +253,7 @@ TEST_F(ProbeTest, EmptyProductFallsBackToTheBluetoothName) {
       u"\\\\?\\hid#{00001812-0000-1000-8000-00805f9b34fb}&dev&vid_046d&pid_b01a&rev_0007&a0b1c2d3e4f5&col01#"
       u"9&1a2b3c&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
   auto device = Attach<sim::VirtualLoyal>(path, u"");
+  device->SetString(os::HidString::kProduct, u"");
   sim::HidBus().AddBluetoothDevice({u"Someone else's mouse", u"BTHENUM\\Dev_112233445566"});
   sim::HidBus().AddBluetoothDevice({u"Travel Mouse of a very long name that does not fit the product field at all",
                                     u"BTHENUM\\{00001124}_Dev_A0B1C2D3E4F5"});

@@ -13,25 +13,11 @@
 #include <vector>
 
 #include "case_name.h"
+#include "gdiplus_session.h"
 #include "pxlib.h"
 #include "test_resource_ids.h"
 
 namespace {
-
-// GDI+ for the whole program, as a host starts it before using pictures and paths.
-class GdiplusSession : public ::testing::Environment {
- public:
-  void SetUp() override {
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-  }
-  void TearDown() override { Gdiplus::GdiplusShutdown(token_); }
-
- private:
-  ULONG_PTR token_ = 0;
-};
-
-::testing::Environment* const kGdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusSession);
 
 PX_HINSTANCE ThisProgram() { return GetModuleHandleW(nullptr); }
 

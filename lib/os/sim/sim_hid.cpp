@@ -5,6 +5,11 @@
 namespace px::sim {
 namespace {
 
+Text Lower(Text text) {
+  for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+  return text;
+}
+
 class VirtualHandle : public os::HidDevice {
  public:
   VirtualHandle(std::shared_ptr<VirtualDevice> device, int mode) : device_(std::move(device)) {
@@ -46,8 +51,8 @@ class VirtualHandle : public os::HidDevice {
 std::vector<os::HidInterface> VirtualHidBus::Interfaces() {
   std::lock_guard<std::mutex> hold(lock_);
   std::vector<os::HidInterface> interfaces;
-  for (const auto& device : devices_) {
-    if (!device->Gone()) interfaces.push_back({device->Path(), device->Container()});
+  for (const Attached& attached : devices_) {
+    if (!attached.device->Gone()) interfaces.push_back({attached.device->Path(), attached.device->Container()});
   }
   return interfaces;
 }
@@ -74,14 +79,14 @@ std::vector<os::BluetoothDevice> VirtualHidBus::BluetoothDevices() {
 void VirtualHidBus::Attach(std::shared_ptr<VirtualDevice> device) {
   std::lock_guard<std::mutex> hold(lock_);
   ever_attached_.push_back(device);
-  devices_.push_back(std::move(device));
+  devices_.push_back({Lower(device->Path()), std::move(device)});
 }
 
 void VirtualHidBus::Detach(const Text& path) {
   std::lock_guard<std::mutex> hold(lock_);
   for (auto it = devices_.begin(); it != devices_.end();) {
-    if ((*it)->Path() == path) {
-      (*it)->VanishAfter(0);
+    if (it->device->Path() == path) {
+      it->device->VanishAfter(0);
       it = devices_.erase(it);
     } else {
       ++it;
@@ -95,15 +100,10 @@ void VirtualHidBus::AddBluetoothDevice(os::BluetoothDevice device) {
 }
 
 std::shared_ptr<VirtualDevice> VirtualHidBus::Find(const Text& path) {
+  const Text wanted = Lower(path);
   std::lock_guard<std::mutex> hold(lock_);
-  // Paths compare without regard to letter case, as the system's do.
-  auto lower = [](Text text) {
-    for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
-    return text;
-  };
-  const Text wanted = lower(path);
-  for (const auto& device : devices_) {
-    if (lower(device->Path()) == wanted) return device;
+  for (const Attached& attached : devices_) {
+    if (attached.lower_path == wanted) return attached.device;
   }
   return nullptr;
 }

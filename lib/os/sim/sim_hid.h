@@ -27,8 +27,13 @@ class VirtualHidBus : public os::HidPort {
   void Reset();
 
  private:
+  struct Attached {
+    Text lower_path;  // paths compare without regard to letter case, as the system's do
+    std::shared_ptr<VirtualDevice> device;
+  };
+
   std::mutex lock_;
-  std::vector<std::shared_ptr<VirtualDevice>> devices_;
+  std::vector<Attached> devices_;
   std::vector<os::BluetoothDevice> bluetooth_;
   std::vector<std::weak_ptr<VirtualDevice>> ever_attached_;
 };

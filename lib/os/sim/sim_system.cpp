@@ -37,23 +37,35 @@ class SimEvent : public os::Event {
   std::shared_ptr<SimEventState> state_;
 };
 
-// Within one process a named mutex is an ordinary mutex; the owner counts the holds.
+// Within one process a named mutex is a plain lock; the owner counts the holds.
 class SimNamedMutex : public os::NamedMutex {
  public:
   explicit SimNamedMutex(SimSync& owner) : owner_(owner) {}
   bool LockFor(uint32_t timeout_ms) override {
-    if (!mutex_.try_lock_for(std::chrono::milliseconds(timeout_ms))) return false;
-    owner_.CountHold(1);
+    std::unique_lock<std::mutex> hold(lock_);
+    if (!released_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return !held_; })) return false;
+    Take();
     return true;
   }
   void Unlock() override {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      held_ = false;
+    }
     owner_.CountHold(-1);
-    mutex_.unlock();
+    released_.notify_one();
   }
 
  private:
+  void Take() {
+    held_ = true;
+    owner_.CountHold(1);
+  }
+
   SimSync& owner_;
-  std::timed_mutex mutex_;
+  std::mutex lock_;
+  std::condition_variable released_;
+  bool held_ = false;
 };
 
 }  // namespace

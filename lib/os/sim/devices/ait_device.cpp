@@ -6,6 +6,9 @@ namespace px::sim {
 VirtualAit::VirtualAit(Text path, Text container, AitIdentity identity)
     : FeatureDevice(std::move(path), std::move(container), 0, 9), identity_(identity) {
   if (identity_.has_string_199) SetIndexedString(199, {identity_.string_199_first, 0});
+  SetAttributes(0x093A, 0x2510);
+  SetString(os::HidString::kProduct, u"2.4G Wireless Receiver");
+  SetString(os::HidString::kManufacturer, u"AIT");
 }
 
 os::HidCaps VirtualAit::FirmwareCaps() const { return {1, 2, 5, 0, 9}; }

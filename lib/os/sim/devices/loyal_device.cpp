@@ -10,6 +10,8 @@ namespace px::sim {
 VirtualLoyal::VirtualLoyal(Text path, Text container, LoyalIdentity identity)
     : FeatureDevice(std::move(path), std::move(container), 0xBB, identity.length), identity_(identity) {
   if (identity_.key == 0) identity_.key = devices::LoyalChallengeKey();
+  SetAttributes(0x248A, 0x8266);
+  SetString(os::HidString::kProduct, u"Wireless Presenter Mouse");
 }
 
 void VirtualLoyal::AnswerWithCode(uint8_t code) {

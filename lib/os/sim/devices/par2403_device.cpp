@@ -43,6 +43,9 @@ std::vector<uint8_t> IdentificationString(const Par2403Identity& id) {
 VirtualPar2403::VirtualPar2403(Text path, Text container, Par2403Identity identity)
     : FeatureDevice(std::move(path), std::move(container), 0, 65) {
   SetIndexedString(199, IdentificationString(identity));
+  SetAttributes(0x093A, 0x2521);
+  SetString(os::HidString::kProduct, u"Wireless Receiver");
+  SetString(os::HidString::kManufacturer, u"PixArt");
 }
 
 os::HidCaps VirtualPar2403::FirmwareCaps() const { return {1, 2, 5, 0, 65}; }

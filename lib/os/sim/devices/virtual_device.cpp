@@ -137,7 +137,8 @@ bool VirtualDevice::IndexedString(uint32_t index, uint8_t* buffer, uint32_t size
   auto found = indexed_strings_.find(index);
   if (found == indexed_strings_.end()) return false;
   std::memset(buffer, 0, size);
-  std::memcpy(buffer, found->second.data(), std::min<size_t>(found->second.size(), size));
+  const size_t copied = std::min<size_t>(found->second.size(), size);
+  if (copied > 0) std::memcpy(buffer, found->second.data(), copied);
   if (garbage_) Scramble(buffer, size);
   return true;
 }

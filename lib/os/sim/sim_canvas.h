@@ -1,0 +1,63 @@
+// A canvas that records every call instead of drawing, and measures text as if each
+// character were half the font size wide.
+#pragma once
+
+#include <vector>
+
+#include "os/canvas.h"
+
+namespace px::sim {
+
+using os::PointF;
+using os::RectF;
+
+enum class CanvasOp {
+  kRectangle,
+  kEllipse,
+  kLine,
+  kLines,
+  kFillPolygon,
+  kFillRectangle,
+  kText,
+  kSave,
+  kRestore,
+  kClipStroke,
+  kClipCircle,
+  kImage,
+};
+
+struct CanvasCall {
+  explicit CanvasCall(CanvasOp op) : op(op) {}
+
+  CanvasOp op;
+  os::Stroke stroke;            // outlines, lines
+  uint32_t colour = 0;          // fills and text
+  std::vector<PointF> points;   // lines, polygons, clip strokes; the circle's centre
+  RectF box;                    // rectangles, ellipses
+  float size = 0;               // font size, clip stroke width, circle radius
+  os::Text text;
+  const os::PixelImage* image = nullptr;
+};
+
+class RecordingCanvas : public os::Canvas {
+ public:
+  static constexpr float kCharacterWidth = 0.5f;  // times the font size
+
+  float TextWidth(const os::Text& text, const os::FontSpec& font) override;
+  void DrawRectangle(const os::Stroke& stroke, const RectF& box) override;
+  void DrawEllipse(const os::Stroke& stroke, const RectF& box) override;
+  void DrawLine(const os::Stroke& stroke, PointF from, PointF to) override;
+  void DrawLines(const os::Stroke& stroke, const PointF* points, size_t count) override;
+  void FillPolygon(uint32_t colour, const PointF* points, size_t count) override;
+  void FillRectangle(uint32_t colour, const RectF& box) override;
+  void DrawText(const os::Text& text, const os::FontSpec& font, uint32_t colour, PointF origin) override;
+  void SaveState() override;
+  void RestoreState() override;
+  void ClipToStroke(const PointF* points, size_t count, float width) override;
+  void ClipToCircle(PointF centre, float radius) override;
+  void DrawImage(const os::PixelImage& image) override;
+
+  std::vector<CanvasCall> calls;
+};
+
+}  // namespace px::sim

@@ -1,0 +1,170 @@
+// GDI+ drawing behind the canvas port.
+#include "os/win32/win32_canvas.h"
+
+#include <memory>
+
+namespace px::os::win32 {
+namespace {
+
+static_assert(sizeof(PointF) == sizeof(Gdiplus::PointF), "points are passed to GDI+ as they are");
+
+const Gdiplus::PointF* GdiPoints(const PointF* points) { return reinterpret_cast<const Gdiplus::PointF*>(points); }
+
+Gdiplus::RectF GdiRect(const RectF& box) { return {box.x, box.y, box.width, box.height}; }
+
+Gdiplus::LineCap GdiCap(LineCap cap) { return cap == LineCap::kRound ? Gdiplus::LineCapRound : Gdiplus::LineCapFlat; }
+
+class StrokePen {
+ public:
+  explicit StrokePen(const Stroke& stroke) : pen_(Gdiplus::Color(stroke.colour), stroke.width) {
+    pen_.SetStartCap(GdiCap(stroke.start_cap));
+    pen_.SetEndCap(GdiCap(stroke.end_cap));
+    if (stroke.round_joins) pen_.SetLineJoin(Gdiplus::LineJoinRound);
+  }
+  Gdiplus::Pen* get() { return &pen_; }
+
+ private:
+  Gdiplus::Pen pen_;
+};
+
+// Families tried, in order, when the asked-for one is not installed.
+const wchar_t* const kFallbackFamilies[] = {L"Segoe UI", L"Arial", L"Liberation Sans"};
+
+std::unique_ptr<Gdiplus::FontFamily> FindFamily(const wchar_t* name) {
+  auto family = std::make_unique<Gdiplus::FontFamily>(name);
+  if (family->GetLastStatus() == Gdiplus::Ok) return family;
+  for (const wchar_t* fallback : kFallbackFamilies) {
+    family = std::make_unique<Gdiplus::FontFamily>(fallback);
+    if (family->GetLastStatus() == Gdiplus::Ok) return family;
+  }
+  const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+  return generic != nullptr ? std::unique_ptr<Gdiplus::FontFamily>(generic->Clone()) : nullptr;
+}
+
+// The typographic layout that also measures trailing spaces.
+class TextFormat {
+ public:
+  TextFormat() : format_(Gdiplus::StringFormat::GenericTypographic()) {
+    format_.SetFormatFlags(format_.GetFormatFlags() | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+  }
+  const Gdiplus::StringFormat* get() const { return &format_; }
+
+ private:
+  Gdiplus::StringFormat format_;
+};
+
+bool FindPngEncoder(CLSID* clsid) {
+  UINT count = 0, size = 0;
+  if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
+  std::vector<BYTE> buffer(size);
+  auto* encoders = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (Gdiplus::GetImageEncoders(count, size, encoders) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i) {
+    if (wcscmp(encoders[i].MimeType, L"image/png") == 0) {
+      *clsid = encoders[i].Clsid;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Gdiplus::Font* GdiplusCanvas::FontOf(const FontSpec& spec) {
+  const std::wstring family(reinterpret_cast<const wchar_t*>(spec.family));
+  if (font_ != nullptr && font_family_ == family && font_size_ == spec.size) return font_.get();
+  font_.reset();
+  font_family_object_ = FindFamily(family.c_str());
+  if (font_family_object_ != nullptr) {
+    font_ = std::make_unique<Gdiplus::Font>(font_family_object_.get(), spec.size, Gdiplus::FontStyleBold,
+                                            Gdiplus::UnitPixel);
+  }
+  font_family_ = family;
+  font_size_ = spec.size;
+  return font_.get();
+}
+
+float GdiplusCanvas::TextWidth(const Text& text, const FontSpec& font) {
+  Gdiplus::Font* gdi_font = FontOf(font);
+  if (text.empty() || gdi_font == nullptr) return 0;
+  const TextFormat format;
+  Gdiplus::RectF box;
+  graphics_.MeasureString(Wide(text), static_cast<INT>(text.size()), gdi_font, Gdiplus::PointF(0, 0), format.get(),
+                          &box);
+  return box.Width;
+}
+
+void GdiplusCanvas::DrawRectangle(const Stroke& stroke, const RectF& box) {
+  StrokePen pen(stroke);
+  graphics_.DrawRectangle(pen.get(), GdiRect(box));
+}
+
+void GdiplusCanvas::DrawEllipse(const Stroke& stroke, const RectF& box) {
+  StrokePen pen(stroke);
+  graphics_.DrawEllipse(pen.get(), GdiRect(box));
+}
+
+void GdiplusCanvas::DrawLine(const Stroke& stroke, PointF from, PointF to) {
+  StrokePen pen(stroke);
+  graphics_.DrawLine(pen.get(), from.x, from.y, to.x, to.y);
+}
+
+void GdiplusCanvas::DrawLines(const Stroke& stroke, const PointF* points, size_t count) {
+  StrokePen pen(stroke);
+  graphics_.DrawLines(pen.get(), GdiPoints(points), static_cast<INT>(count));
+}
+
+void GdiplusCanvas::FillPolygon(uint32_t colour, const PointF* points, size_t count) {
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
+  graphics_.FillPolygon(&brush, GdiPoints(points), static_cast<INT>(count));
+}
+
+void GdiplusCanvas::FillRectangle(uint32_t colour, const RectF& box) {
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
+  graphics_.FillRectangle(&brush, GdiRect(box));
+}
+
+void GdiplusCanvas::DrawText(const Text& text, const FontSpec& font, uint32_t colour, PointF origin) {
+  Gdiplus::Font* gdi_font = FontOf(font);
+  if (gdi_font == nullptr) return;
+  const TextFormat format;
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
+  graphics_.DrawString(Wide(text), static_cast<INT>(text.size()), gdi_font, Gdiplus::PointF(origin.x, origin.y),
+                       format.get(), &brush);
+}
+
+void GdiplusCanvas::SaveState() { saved_.push_back(graphics_.Save()); }
+
+void GdiplusCanvas::RestoreState() {
+  if (saved_.empty()) return;
+  graphics_.Restore(saved_.back());
+  saved_.pop_back();
+}
+
+void GdiplusCanvas::ClipToStroke(const PointF* points, size_t count, float width) {
+  Gdiplus::GraphicsPath path(Gdiplus::FillModeWinding);
+  path.AddLines(GdiPoints(points), static_cast<INT>(count));
+  StrokePen pen({0xFF000000, width, LineCap::kRound, LineCap::kRound, true});
+  path.Widen(pen.get(), nullptr, 0.25f);
+  graphics_.SetClip(&path, Gdiplus::CombineModeIntersect);
+}
+
+void GdiplusCanvas::ClipToCircle(PointF centre, float radius) {
+  Gdiplus::GraphicsPath path;
+  path.AddEllipse(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
+  graphics_.SetClip(&path, Gdiplus::CombineModeIntersect);
+}
+
+void GdiplusCanvas::DrawImage(const PixelImage& image) {
+  // The bitmap reads the pixels in place; GDI+ does not write through it here.
+  Gdiplus::Bitmap bitmap(image.width, image.height, image.width * 4, PixelFormat32bppARGB,
+                         reinterpret_cast<BYTE*>(const_cast<uint32_t*>(image.pixels.data())));
+  graphics_.DrawImage(&bitmap, 0, 0, image.width, image.height);
+}
+
+bool SavePng(Gdiplus::Bitmap& bitmap, const wchar_t* path) {
+  CLSID png;
+  return FindPngEncoder(&png) && bitmap.Save(path, &png, nullptr) == Gdiplus::Ok;
+}
+
+}  // namespace px::os::win32
