@@ -18,9 +18,8 @@ constexpr size_t kTextLength = 256;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < kHeader) return 0;
+  // No worker runs here: every action, slow parts included, runs on this thread.
   const uint8_t code = data[0];
-  // The double click runs on a thread of its own that would outlive the input.
-  if (code == 5) return 0;
   const int pressed = data[1] & 1;
   const bool null_list = (data[1] & 2) != 0;
   int32_t length = 0;

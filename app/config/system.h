@@ -29,12 +29,14 @@ class System {
 
 System& CurrentSystem();
 
-// Holds a named mutex for a scope; does nothing for a null one.
+// Holds a named mutex for a scope; does nothing for a null one. The wait is bounded:
+// a process that hangs while holding the mutex delays us, it does not stop us.
 class MutexHold {
  public:
-  explicit MutexHold(os::NamedMutex* mutex) : mutex_(mutex) {
-    if (mutex_ != nullptr) mutex_->Lock();
-  }
+  static constexpr uint32_t kWaitMs = 10000;
+
+  explicit MutexHold(os::NamedMutex* mutex)
+      : mutex_(mutex != nullptr && mutex->LockFor(kWaitMs) ? mutex : nullptr) {}
   ~MutexHold() {
     if (mutex_ != nullptr) mutex_->Unlock();
   }

@@ -1,7 +1,5 @@
 #include "actions/brightness.h"
 
-#include "os/platform.h"
-
 namespace px::actions {
 
 int NextBrightness(int current, int step) {
@@ -10,12 +8,11 @@ int NextBrightness(int current, int step) {
   return current;
 }
 
-void ChangeBrightness(int step) {
-  if (step == 0) return;
-  os::ShellPort& shell = *os::Current().shell;
+void ChangeBrightness(int step, os::ComSession* com) {
+  if (step == 0 || com == nullptr) return;
   int current = 0;
-  if (!shell.ReadBrightness(&current)) return;
-  shell.WriteBrightness(NextBrightness(current, step));
+  if (!com->ReadBrightness(&current)) return;
+  com->WriteBrightness(NextBrightness(current, step));
 }
 
 }  // namespace px::actions

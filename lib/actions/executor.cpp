@@ -1,30 +1,48 @@
-// PX_ExecuteAction: the one executor of every action code.
-#include <algorithm>
-#include <cstring>
-#include <system_error>
-#include <thread>
+// PX_ExecuteAction: the one executor of every action code. The caller's thread keeps
+// the input injection and its waits; what may block or takes time of its own runs on
+// the library's worker.
+#include "actions/executor.h"
+
+#include <utility>
+#include <memory>
 
 #include "actions/action_state.h"
 #include "actions/brightness.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
+#include "actions/worker.h"
 #include "core/library.h"
 #include "core/text.h"
-#include "os/platform.h"
 
 namespace px::actions {
 namespace {
 
-constexpr int kListLength = 256;
 constexpr int kDone = 1;
 constexpr int kNotSupported = 256;
 
-struct ActionCall {
-  uint8_t p[kListLength];  // the parameter list, zero past the given length
-  int length;
-  bool pressed;
-  const PX_CHAR* text;
+// Where one edge of an action runs.
+enum class Placement {
+  kNotAnAction,
+  kCaller,
+  kWorker,           // it may block: the shell, the management service, the display driver
+  kWorkerInjecting,  // the same, and it injects input
 };
+
+Placement PlaceOf(uint8_t code, bool pressed) {
+  switch (code) {
+    case 5: case 38:
+      return pressed ? Placement::kWorkerInjecting : Placement::kCaller;
+    case 10: case 11: case 12: case 13: case 25: case 26: case 30: case 31: case 35: case 41:
+      return pressed ? Placement::kWorker : Placement::kCaller;
+    case 24:
+      return pressed ? Placement::kCaller : Placement::kWorker;
+    case 1: case 2: case 6: case 14: case 15: case 16: case 17: case 18: case 19: case 20: case 21: case 22:
+    case 27: case 28: case 29: case 32: case 33: case 34: case 36: case 37:
+      return Placement::kCaller;
+    default:
+      return Placement::kNotAnAction;
+  }
+}
 
 void Wait(uint32_t ms) { os::Current().clock->SleepMs(ms); }
 
@@ -46,14 +64,6 @@ void DoubleClickPrimary() {
   InjectButtons(button, false);
 }
 
-void StartDoubleClick() {
-  try {
-    std::thread(DoubleClickPrimary).detach();
-  } catch (const std::system_error&) {
-    // No thread, no double click; the action still counts as run.
-  }
-}
-
 void Wheel(const ActionCall& call) {
   const auto notches = static_cast<int8_t>(call.p[0]);
   const auto smooth = static_cast<int8_t>(call.p[1]);
@@ -61,7 +71,7 @@ void Wheel(const ActionCall& call) {
   if (modifiers != 0) PressModifiers(modifiers, 0);
   if (smooth != 0) {
     Modes().pending_scroll.fetch_add(smooth);
-    core::PulseWakeUp();
+    core::WakeScrollThread();
   }
   if (notches != 0) InjectWheel(notches);
   if (modifiers != 0) PressModifiers(0, modifiers);
@@ -109,9 +119,9 @@ void AutoScroll(const ActionCall& call, int step) { Modes().auto_scroll_step.sto
 
 void RotateDisplay() {
   os::DesktopPort& desktop = *os::Current().desktop;
-  const os::Point cursor = desktop.CursorPos();
+  os::Point cursor;
   os::DisplayMode mode;
-  if (!desktop.DisplayModeAt(cursor, &mode)) return;
+  if (!desktop.CursorPos(&cursor) || !desktop.DisplayModeAt(cursor, &mode)) return;
   mode.orientation = (mode.orientation + 1) % 4;
   std::swap(mode.width, mode.height);
   desktop.ApplyDisplayMode(cursor, mode);
@@ -156,70 +166,69 @@ void OpenText(const os::Text& verb, const ActionCall& call) {
   if (!text.empty()) ShellOpen(verb, text);
 }
 
-// Runs one code; false when the code is not an action.
-bool Run(uint8_t code, const ActionCall& call) {
+void ToggleDesktop(os::ComSession* com) {
+  if (com != nullptr) com->ToggleDesktop();
+}
+
+// Runs the action on this thread: the actions that belong here, and those the worker
+// could not take (it is not running, or its queue is full), which get COM for this call.
+void RunHere(uint8_t code, const ActionCall& call, Placement place) {
+  if (place == Placement::kCaller) return RunAction(code, call, nullptr);
+  const std::unique_ptr<os::ComSession> com = os::Current().shell->OpenComSession();
+  RunAction(code, call, com.get());
+}
+
+}  // namespace
+
+void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
   const bool press = call.pressed;
   switch (code) {
-    case 1: Click(call); return true;
-    case 2: Keys(call); return true;
-    case 5: if (press) StartDoubleClick(); return true;
-    case 6: Wheel(call); return true;
-    case 10: if (press) ShellOpen(u"open", u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"); return true;
-    case 11: if (press) ShellOpen(u"open", u"calc.exe"); return true;
-    case 12: if (press) os::Current().shell->ToggleDesktop(); return true;
-    case 13: if (press) ShellOpen(u"open", u"http://"); return true;
-    case 15: WheelMode(call); return true;
-    case 16: MotionMode(call); return true;
-    case 19: SlowDown(call); return true;
-    case 21: if (press) PressShortcut(call.p, call.length); return true;
-    case 24: if (!press) RotateDisplay(); return true;
-    case 25: if (press) ChangeBrightness(1); return true;
-    case 26: if (press) ChangeBrightness(-1); return true;
-    case 28: AutoScroll(call, -1); return true;
-    case 29: AutoScroll(call, 1); return true;
-    case 30: if (press) OpenText(u"open", call); return true;
-    case 31: if (press) Assistant(call); return true;
-    case 32: if (!press) os::Current().shell->LockWorkstation(); return true;
-    case 35: if (press) ShellOpen(u"open", OfficeProgram(call.p[0])); return true;
-    case 38: if (press) Zoom(call); return true;
-    case 41: if (press) OpenText(u"", call); return true;
+    case 1: return Click(call);
+    case 2: return Keys(call);
+    case 5: if (press) DoubleClickPrimary(); return;
+    case 6: return Wheel(call);
+    case 10: if (press) ShellOpen(u"open", u"::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"); return;
+    case 11: if (press) ShellOpen(u"open", u"calc.exe"); return;
+    case 12: if (press) ToggleDesktop(com); return;
+    case 13: if (press) ShellOpen(u"open", u"http://"); return;
+    case 15: return WheelMode(call);
+    case 16: return MotionMode(call);
+    case 19: return SlowDown(call);
+    case 21: if (press) PressShortcut(call.p, call.length); return;
+    case 24: if (!press) RotateDisplay(); return;
+    case 25: if (press) ChangeBrightness(1, com); return;
+    case 26: if (press) ChangeBrightness(-1, com); return;
+    case 28: return AutoScroll(call, -1);
+    case 29: return AutoScroll(call, 1);
+    case 30: if (press) OpenText(u"open", call); return;
+    case 31: if (press) Assistant(call); return;
+    case 32: if (!press) os::Current().shell->LockWorkstation(); return;
+    case 35: if (press) ShellOpen(u"open", OfficeProgram(call.p[0])); return;
+    case 38: if (press) Zoom(call); return;
+    case 41: if (press) OpenText(u"", call); return;
     // Tools that open windows of their own (laser pen and spotlight, highlighter,
     // region snap, magnifier, translator, adjustment panel, ring menu, clipboard
-    // history, capture editor) take these codes; until a tool exists its code does
-    // nothing.
-    case 14: case 17: case 18: case 20: case 22: case 27: case 34: case 36: case 37:
-    case 33:
-      return true;
-    default:
-      return false;
+    // history, capture editor) take the other codes; until a tool exists its code
+    // does nothing. Code 33 does nothing.
+    default: return;
   }
 }
 
-class ComScope {
- public:
-  ComScope() : entered_(os::Current().shell->EnterCom()) {}
-  ~ComScope() {
-    if (entered_) os::Current().shell->LeaveCom();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool entered_;
-};
-
-}  // namespace
 }  // namespace px::actions
 
 extern "C" PXLIB_API int PX_ExecuteAction(uint8_t code, const uint8_t* parameters, int length, int pressed,
                                           const PX_CHAR* text) {
   using namespace px::actions;
-  ActionCall call;
-  call.length = parameters == nullptr ? 0 : std::clamp(length, 0, kListLength);
-  std::memset(call.p, 0, sizeof(call.p));
-  if (call.length > 0) std::memcpy(call.p, parameters, static_cast<size_t>(call.length));
-  call.pressed = pressed != 0;
-  call.text = text;
-  ComScope com;
-  return Run(code, call) ? kDone : kNotSupported;
+  const Placement place = PlaceOf(code, pressed != 0);
+  if (place == Placement::kNotAnAction) return kNotSupported;
+  const ActionCall call = CopyCall(parameters, length, pressed, text);
+  // Input leaves in the order of the calls: while the worker holds input of an earlier
+  // action, this one waits behind it there.
+  const bool held_back = place == Placement::kCaller && WorkerHoldsInput();
+  if (place != Placement::kCaller || held_back) {
+    const bool injects = place == Placement::kWorkerInjecting || held_back;
+    if (PostToWorker(WorkerJob{code, call, injects})) return kDone;
+  }
+  RunHere(code, call, place);
+  return kDone;
 }

@@ -16,9 +16,10 @@ struct ScanModifier {
   bool extended;
 };
 
-// In processing order.
+// In processing order. Left Alt is 0x38 alone: with the extended flag it is right Alt
+// (AltGr), which layouts with AltGr turn into Ctrl+Alt.
 constexpr ScanModifier kScanModifiers[] = {
-    {kScanLeftShift, 0x2A, false}, {kScanLeftCtrl, 0x1D, false}, {kScanLeftAlt, 0x38, true},
+    {kScanLeftShift, 0x2A, false}, {kScanLeftCtrl, 0x1D, false}, {kScanLeftAlt, 0x38, false},
     {kScanLeftWindows, 0x5B, true}, {kScanRightShift, 0x36, false}, {kScanRightCtrl, 0x1D, true},
     {kScanRightAlt, 0x38, true},    {kScanRightWindows, 0x5C, true},
 };
@@ -31,14 +32,26 @@ struct VkModifier {
 constexpr VkModifier kVkModifiers[] = {
     {kModShift, kVkShift}, {kModCtrl, kVkControl}, {kModAlt, kVkMenu}, {kModWindows, kVkLeftWindows}};
 
-InputRecord KeyRecord(uint16_t vk, uint16_t scan, bool down, uintptr_t extra) {
+InputRecord KeyRecord(uint16_t vk, uint16_t scan, bool extended, bool down, uintptr_t extra) {
   InputRecord record;
   record.kind = InputKind::kKeyboard;
   record.vk = vk;
   record.scan = scan;
-  record.flags = (IsExtendedKey(vk) ? os::kKeyExtended : 0) | (down ? 0 : os::kKeyUp);
+  record.flags = (extended ? os::kKeyExtended : 0) | (down ? 0 : os::kKeyUp);
   record.extra = extra;
   return record;
+}
+
+// A marked key record for `vk` with its scan code in `layout`. A scan code with the E0
+// prefix is an extended key (media and browser keys among them); the navigation keys
+// share their scan codes with the numeric pad, so the fixed list decides for them. A
+// key with another prefix (Pause) has no one-byte scan code and goes without one.
+InputRecord MarkedKey(os::KeyboardLayout layout, uint16_t vk, bool down) {
+  const uint16_t scan = os::Current().input->ScanCodeOf(vk, layout);
+  const uint16_t prefix = scan >> 8;
+  const bool one_byte = prefix == 0 || prefix == os::kScanExtendedPrefix;
+  const bool extended = IsExtendedKey(vk) || prefix == os::kScanExtendedPrefix;
+  return KeyRecord(vk, one_byte ? scan & 0xFF : 0, extended, down, kOwnInputMarker);
 }
 
 InputRecord MouseRecord(uint32_t flags, int32_t mouse_data) {
@@ -52,7 +65,12 @@ InputRecord MouseRecord(uint32_t flags, int32_t mouse_data) {
 
 void Inject(const InputRecord& record) { os::Current().input->Inject(&record, 1); }
 
-uint16_t ScanCode(uint16_t vk) { return os::Current().input->ScanCodeOf(vk); }
+// Keys are typed into the foreground window, so their scan codes come from its layout.
+os::KeyboardLayout TargetLayout() { return os::Current().input->ForegroundLayout(); }
+
+void InjectKeyIn(os::KeyboardLayout layout, uint16_t vk, bool down) {
+  if (vk != 0) Inject(MarkedKey(layout, vk, down));
+}
 
 int KeyListEnd(const uint8_t* list, int length) {
   int end = 1;
@@ -77,40 +95,47 @@ bool IsExtendedKey(uint16_t vk) {
 }
 
 void InjectKey(uint16_t vk, bool down) {
-  if (vk == 0) return;
-  Inject(KeyRecord(vk, ScanCode(vk), down, kOwnInputMarker));
+  if (vk != 0) InjectKeyIn(TargetLayout(), vk, down);
 }
 
 void TapKey(uint16_t vk) {
-  InjectKey(vk, true);
-  InjectKey(vk, false);
+  if (vk == 0) return;
+  const os::KeyboardLayout layout = TargetLayout();
+  InjectKeyIn(layout, vk, true);
+  InjectKeyIn(layout, vk, false);
 }
 
 void SetModifierState(uint8_t mask) {
   const uint8_t current = g_modifier_state.load();
   InputRecord records[8];
+  uint8_t changed_bits[8];
   int count = 0;
   for (const ScanModifier& modifier : kScanModifiers) {
     const bool want = (mask & modifier.bit) != 0;
     if (want == ((current & modifier.bit) != 0)) continue;
-    InputRecord& record = records[count++];
+    InputRecord& record = records[count];
     record.kind = InputKind::kKeyboard;
     record.vk = 0;
     record.scan = modifier.scan;
     record.flags = os::kKeyScanCode | (modifier.extended ? os::kKeyExtended : 0) | (want ? 0 : os::kKeyUp);
     record.extra = 0;
+    changed_bits[count++] = modifier.bit;
   }
   if (count == 0) return;
-  os::Current().input->Inject(records, count);
-  g_modifier_state.store(mask);
+  const int taken = os::Current().input->Inject(records, count);
+  // The state is what the system took: a refused record changed nothing.
+  uint8_t state = current;
+  for (int i = 0; i < taken && i < count; ++i) state ^= changed_bits[i];
+  g_modifier_state.store(state);
 }
 
 uint8_t ModifierState() { return g_modifier_state.load(); }
 
 void PressModifiers(uint8_t down_bits, uint8_t up_bits) {
   for (const VkModifier& modifier : kVkModifiers) {
-    if (down_bits & modifier.bit) Inject(KeyRecord(modifier.vk, 0, true, 0));
-    if (up_bits & modifier.bit) Inject(KeyRecord(modifier.vk, 0, false, 0));
+    const bool extended = IsExtendedKey(modifier.vk);
+    if (down_bits & modifier.bit) Inject(KeyRecord(modifier.vk, 0, extended, true, 0));
+    if (up_bits & modifier.bit) Inject(KeyRecord(modifier.vk, 0, extended, false, 0));
   }
 }
 
@@ -143,13 +168,17 @@ void InjectAlt(bool down) { InjectKey(kVkMenu, down); }
 
 void InjectKeyList(const uint8_t* list, int length, bool down) {
   const int end = KeyListEnd(list, length);
-  for (int i = 1; i < end; ++i) InjectKey(list[i], down);
+  if (end <= 1) return;
+  const os::KeyboardLayout layout = TargetLayout();
+  for (int i = 1; i < end; ++i) InjectKeyIn(layout, list[i], down);
 }
 
 void PressShortcut(const uint8_t* list, int length) {
   const int end = KeyListEnd(list, length);
-  for (int i = 1; i < end; ++i) InjectKey(list[i], true);
-  for (int i = end - 1; i >= 1; --i) InjectKey(list[i], false);
+  if (end <= 1) return;
+  const os::KeyboardLayout layout = TargetLayout();
+  for (int i = 1; i < end; ++i) InjectKeyIn(layout, list[i], true);
+  for (int i = end - 1; i >= 1; --i) InjectKeyIn(layout, list[i], false);
 }
 
 os::WindowId FocusWindow() {
@@ -160,16 +189,19 @@ os::WindowId FocusWindow() {
   return focus != 0 ? focus : foreground;
 }
 
+// An input method that does not answer in time counts as closed: it is left alone.
 bool IsImeOpen() {
   os::DesktopPort& desktop = *os::Current().desktop;
   const os::WindowId ime = desktop.ImeWindowOf(FocusWindow());
-  return ime != 0 && desktop.ImeControl(ime, kImeGetOpenStatus, 0) != 0;
+  intptr_t open = 0;
+  return ime != 0 && desktop.ImeControl(ime, kImeGetOpenStatus, 0, &open) && open != 0;
 }
 
 void SetImeOpen(bool open) {
   os::DesktopPort& desktop = *os::Current().desktop;
   const os::WindowId ime = desktop.ImeWindowOf(FocusWindow());
-  if (ime != 0) desktop.ImeControl(ime, kImeSetOpenStatus, open ? 1 : 0);
+  intptr_t answer = 0;
+  if (ime != 0) desktop.ImeControl(ime, kImeSetOpenStatus, open ? 1 : 0, &answer);
 }
 
 }  // namespace px::actions

@@ -51,7 +51,8 @@ bool IsExtendedKey(uint16_t vk);
 
 void InjectKey(uint16_t vk, bool down);
 void TapKey(uint16_t vk);
-// Brings the keys held through scan codes to `mask`; unmarked.
+// Brings the keys held through scan codes to `mask`; unmarked. The stored state follows
+// the records the system took, so a refused injection leaves it as it was.
 void SetModifierState(uint8_t mask);
 uint8_t ModifierState();
 // Presses the modifiers in `down_bits` and releases those in `up_bits`; unmarked.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "actions/worker.h"
 #include "core/host_events.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -40,11 +41,19 @@ void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count)
 
 const ModelTable& Models() { return State().models; }
 
-void PulseWakeUp() {
+void WakeScrollThread() {
   os::Event* event = State().wake_up.get();
-  if (event != nullptr) event->Pulse();
+  if (event != nullptr) event->Set();
 }
 
+namespace {
+
+// The library's long-lived threads, in the order they start; they stop in reverse.
+void StartLibraryThreads() { actions::StartWorker(); }
+
+void StopLibraryThreads() { actions::StopWorker(); }
+
+}  // namespace
 }  // namespace px::core
 
 using px::core::Settings;
@@ -54,17 +63,23 @@ extern "C" PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FI
   std::lock_guard<std::mutex> hold(state.start_lock);
   Settings().is_win11.store(isWin11());
   px::os::Platform& os = px::os::Current();
-  if (!state.wake_up) state.wake_up = os.sync->CreateEvent(true, true, true);
+  // Auto-reset, unsignalled until there is work, and not inherited by programs the host
+  // starts.
+  if (!state.wake_up) state.wake_up = os.sync->CreateEvent(false, false, false);
   if (state.initialised) return 0;
   state.initialised = true;
   px::core::CopyModelTable(state.models, table, count);
   px::core::SetHostCallback(callback);
   state.exchange_mutex = os.sync->CreateNamedMutex(u"Local\\px_2801MLIB");
   state.presence_mutex = os.sync->CreateNamedMutex(u"Local\\px_HIGHTLAP");
+  px::core::StartLibraryThreads();
   return 1;
 }
 
-extern "C" PXLIB_API void PX_FreeLib(void) { px::core::ClearHostCallbackAndWait(); }
+extern "C" PXLIB_API void PX_FreeLib(void) {
+  px::core::ClearHostCallbackAndWait();
+  px::core::StopLibraryThreads();
+}
 
 extern "C" PXLIB_API void PX_Stop(void) {
   px::os::ShellCommand command;

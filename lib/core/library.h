@@ -20,7 +20,8 @@ const ModelTable& Models();
 // copies nothing.
 void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count);
 
-// Wakes the scroll thread (manual-reset event, pulsed by producers).
-void PulseWakeUp();
+// Wakes the scroll thread: sets its auto-reset wake-up event, so a wake-up is never lost
+// and several before one wait make one wake-up (the pending total carries the amount).
+void WakeScrollThread();
 
 }  // namespace px::core

@@ -12,6 +12,12 @@
 //                      host owns and keeps alive for the whole run.
 //   PX_PICTURE         a decoded picture (a GDI+ Bitmap on Windows).
 //   PX_PATH            a drawing path (a GDI+ GraphicsPath on Windows).
+//
+// GDI+ on Windows: the host starts GDI+ (GdiplusStartup) before it asks the library
+// for a picture or a path, and deletes every picture and path (its own, those the
+// library returned, and those its ring items point to) before it stops GDI+
+// (GdiplusShutdown). The library never starts or stops GDI+ itself. Without GDI+
+// running, PX_MISC_LoadPNGFromID returns null.
 #ifndef PXLIB_H
 #define PXLIB_H
 
@@ -322,7 +328,9 @@ struct PX_LANGUAGE_TABLE {
 extern "C" {
 #endif
 
-// Start-up, shutdown and settings.
+// Start-up, shutdown and settings. PX_InitLib starts the library's threads; PX_FreeLib
+// ends them and waits for them, so the host may unload the library afterwards. A thread
+// of the library keeps the module loaded while it runs.
 PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FILTER* table, int count);
 PXLIB_API void PX_FreeLib(void);
 PXLIB_API void PX_Stop(void);
@@ -338,7 +346,7 @@ PXLIB_API int PX_EnableRawInput(int value);
 PXLIB_API int PX_SetSimpleMode(int value);
 PXLIB_API int PX_SetSlowdoenModifier(unsigned combination, int divisor);
 
-// Utilities.
+// Utilities. Pictures and paths need GDI+ running (see the top of this file).
 // The array stored in *out is allocated with new[]; the caller releases it with delete[].
 PXLIB_API int PX_MISC_LoadBinaryFromID(unsigned id, uint8_t** out, PX_HINSTANCE module);
 PXLIB_API PX_PICTURE* PX_MISC_LoadPNGFromID(unsigned id, PX_HINSTANCE module);
@@ -390,7 +398,11 @@ PXLIB_API int px_muchip_sendCommand(PX_HANDLE device, const uint8_t* command, in
                                     int reply_length, int expect_reply);
 PXLIB_API int px_fami_sendCommand(int index, const uint8_t* command, uint8_t* reply, int delay_ms, int flags);
 
-// Actions. `text` may be null (empty); at most 256 characters of it are read.
+// Actions. `text` may be null (empty); at most 256 characters of it are read. The
+// caller's thread keeps the input injection and its waits; launches, brightness,
+// display rotation, the desktop toggle, the zoom and the double click run on the
+// library's worker thread from PX_InitLib to PX_FreeLib (which lets them finish), in
+// the order of the calls. Outside that time they run on the caller's thread.
 PXLIB_API int PX_ExecuteAction(uint8_t code, const uint8_t* parameters, int length, int pressed, const PX_CHAR* text);
 
 // Ring menu. The items are copied; the pictures they point to stay the host's. Icons

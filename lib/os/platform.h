@@ -64,13 +64,25 @@ constexpr uint32_t kMouseWheel = 0x0800;
 constexpr uint32_t kMouseHWheel = 0x1000;
 constexpr int32_t kWheelDelta = 120;
 
+// A keyboard layout of the system; 0 stands for the calling thread's own.
+using KeyboardLayout = uintptr_t;
+
+// The prefix byte of a scan code's extended form: the key is an extended key.
+constexpr uint16_t kScanExtendedPrefix = 0xE0;
+
 class InputPort {
  public:
   virtual ~InputPort() = default;
-  // Injects the records in one system call, so nothing comes between them.
-  virtual void Inject(const InputRecord* records, int count) = 0;
-  // The scan code of a virtual key in the current keyboard layout, 0 when none.
-  virtual uint16_t ScanCodeOf(uint16_t vk) = 0;
+  // Injects the records in one system call, so nothing comes between them. Returns
+  // how many the system took: fewer when it refused some (an elevated foreground
+  // window refuses them all).
+  virtual int Inject(const InputRecord* records, int count) = 0;
+  // The keyboard layout of the thread that owns the foreground window (the calling
+  // thread's when there is no foreground window).
+  virtual KeyboardLayout ForegroundLayout() = 0;
+  // The scan code of a virtual key in `layout` in its extended form: the prefix byte
+  // (kScanExtendedPrefix, or another) in the high byte. 0 when the key has none.
+  virtual uint16_t ScanCodeOf(uint16_t vk, KeyboardLayout layout) = 0;
 };
 
 struct DisplayMode {
@@ -89,11 +101,14 @@ class DesktopPort {
   virtual WindowId FocusWindowOf(WindowId window) = 0;
   // The default input method window of `window`, 0 when none.
   virtual WindowId ImeWindowOf(WindowId window) = 0;
-  // Sends an input method control request to an input method window.
-  virtual intptr_t ImeControl(WindowId ime, uint32_t request, intptr_t value) = 0;
+  // Sends an input method control request to an input method window and stores its
+  // answer. False when the window did not answer within a short bound (a busy or hung
+  // program) or is gone.
+  virtual bool ImeControl(WindowId ime, uint32_t request, intptr_t value, intptr_t* answer) = 0;
   // The executable path of the process that owns `window`; empty when unknown.
   virtual Text ProcessPathOf(WindowId window) = 0;
-  virtual Point CursorPos() = 0;
+  // False when the cursor cannot be read (on the secure desktop, for example).
+  virtual bool CursorPos(Point* point) = 0;
   virtual bool DisplayModeAt(Point point, DisplayMode* mode) = 0;
   // Applies a mode to the display under `point` for this session only.
   virtual bool ApplyDisplayMode(Point point, const DisplayMode& mode) = 0;
@@ -111,21 +126,31 @@ struct ShellCommand {
   int show = kShowNormal;
 };
 
+// COM on the thread that opened the session, and what that thread keeps while it
+// holds COM (the connection to the management service). Used and destroyed on the
+// thread that opened it.
+class ComSession {
+ public:
+  virtual ~ComSession() = default;
+  // Monitor brightness, 0 to 100.
+  virtual bool ReadBrightness(int* percent) = 0;
+  virtual bool WriteBrightness(int percent) = 0;
+  virtual void ToggleDesktop() = 0;
+};
+
 // Opening files, programs and URLs, and the system actions that go through the shell.
 class ShellPort {
  public:
   virtual ~ShellPort() = default;
+  // Opens without showing error messages and returns when the shell has done so;
+  // call it on a thread that holds a COM session.
   virtual void Execute(const ShellCommand& command) = 0;
-  virtual void ToggleDesktop() = 0;
   virtual void LockWorkstation() = 0;
   virtual bool FileExists(const Text& path) = 0;
   virtual Text ExpandEnvironment(const Text& text) = 0;
-  // Monitor brightness, 0 to 100.
-  virtual bool ReadBrightness(int* percent) = 0;
-  virtual bool WriteBrightness(int percent) = 0;
-  // COM on the calling thread; EnterCom returns whether LeaveCom must follow.
-  virtual bool EnterCom() = 0;
-  virtual void LeaveCom() = 0;
+  // Enters COM on the calling thread (a thread already in COM stays as it is); null
+  // when COM cannot be used there.
+  virtual std::unique_ptr<ComSession> OpenComSession() = 0;
 };
 
 class RegistryPort {
@@ -135,25 +160,27 @@ class RegistryPort {
   virtual bool ReadMachineText(const Text& key, const Text& value, Text* out) = 0;
 };
 
+constexpr uint32_t kWaitForever = 0xFFFFFFFF;
+
 class Event {
  public:
   virtual ~Event() = default;
   virtual void Set() = 0;
   virtual void Reset() = 0;
-  // Releases the current waiters and leaves the event reset.
-  virtual void Pulse() = 0;
-  // True when signalled within `timeout_ms`.
+  // True when signalled within `timeout_ms` (an auto-reset event is reset by it).
   virtual bool Wait(uint32_t timeout_ms) = 0;
+  // Wait, while the calling thread's window messages are dispatched: a thread that
+  // owns windows or COM objects keeps answering them.
+  virtual bool WaitDispatching(uint32_t timeout_ms) = 0;
 };
 
 class NamedMutex {
  public:
   virtual ~NamedMutex() = default;
-  virtual void Lock() = 0;
-  virtual void Unlock() = 0;
   // Waits at most `timeout_ms`; true when taken (a mutex that its holder abandoned
-  // counts as taken).
+  // counts as taken). Every wait is bounded: a holder that hangs must not hang us.
   virtual bool LockFor(uint32_t timeout_ms) = 0;
+  virtual void Unlock() = 0;
 };
 
 class SyncPort {
@@ -164,12 +191,16 @@ class SyncPort {
   virtual std::unique_ptr<NamedMutex> CreateNamedMutex(const Text& name) = 0;
 };
 
-// Resources of a loaded module and the decoding of pictures.
+// Loaded modules: their resources, and the library's own module.
 class ResourcePort {
  public:
   virtual ~ResourcePort() = default;
   // The bytes of resource `id` of the named type; false when missing or empty.
   virtual bool Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) = 0;
+  // Keeps the library's own module loaded, whatever the host unloads, until the
+  // matching release: threads of the library run its code.
+  virtual void HoldOwnModule() = 0;
+  virtual void ReleaseOwnModule() = 0;
 };
 
 struct Platform {

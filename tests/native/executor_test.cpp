@@ -1,12 +1,17 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "actions/action_state.h"
 #include "actions/brightness.h"
+#include "actions/worker.h"
 #include "sim_fixture.h"
 
 namespace px::test {
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -49,28 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"wheel_with_ctrl_shift", 6, {1, 0, 3}, {}, u"",
                    {"key 16 down", "key 17 down", "wheel 120", "key 16 up", "key 17 up"}, {}},
         ActionCase{"this_computer", 10, {}, {}, u"",
-                   {"shell open ::{20D04FE0-3AEA-1069-A2D8-08002B30309D}"}, {}},
-        ActionCase{"calculator", 11, {}, {}, u"", {"shell open calc.exe"}, {}},
-        ActionCase{"toggle_desktop", 12, {}, {}, u"", {"toggle desktop"}, {}},
-        ActionCase{"browser", 13, {}, {}, u"", {"shell open http://"}, {}},
+                   {"shell open ::{20D04FE0-3AEA-1069-A2D8-08002B30309D} [worker]"}, {}},
+        ActionCase{"calculator", 11, {}, {}, u"", {"shell open calc.exe [worker]"}, {}},
+        ActionCase{"toggle_desktop", 12, {}, {}, u"", {"toggle desktop [worker]"}, {}},
+        ActionCase{"browser", 13, {}, {}, u"", {"shell open http:// [worker]"}, {}},
         ActionCase{"shortcut", 21, {9, 17, 16, 83}, {9, 17, 16, 83}, u"",
                    {"key 17 down", "key 16 down", "key 83 down", "key 83 up", "key 16 up", "key 17 up"}, {}},
-        ActionCase{"open_text", 30, {}, {}, u"https://example.org/a b", {"shell open https://example.org/a b"}, {}},
+        ActionCase{"open_text", 30, {}, {}, u"https://example.org/a b",
+                   {"shell open https://example.org/a b [worker]"}, {}},
         ActionCase{"open_empty_text", 30, {}, {}, u"", {}, {}},
-        ActionCase{"chatgpt", 31, {0}, {0}, u"", {"shell open chatgpt:"}, {}},
-        ActionCase{"claude", 31, {2}, {2}, u"", {"shell open claude://"}, {}},
+        ActionCase{"chatgpt", 31, {0}, {0}, u"", {"shell open chatgpt: [worker]"}, {}},
+        ActionCase{"claude", 31, {2}, {2}, u"", {"shell open claude:// [worker]"}, {}},
         ActionCase{"assistant_unknown", 31, {3}, {3}, u"", {}, {}},
         ActionCase{"lock", 32, {}, {}, u"", {}, {"lock workstation"}},
         ActionCase{"nothing", 33, {1, 2, 3}, {1, 2, 3}, u"", {}, {}},
-        ActionCase{"word", 35, {1}, {1}, u"", {"shell open winword.exe"}, {}},
-        ActionCase{"powerpoint", 35, {2}, {2}, u"", {"shell open POWERPNT.exe"}, {}},
-        ActionCase{"excel_for_3", 35, {3}, {3}, u"", {"shell open excel.exe"}, {}},
-        ActionCase{"photoshop", 35, {5}, {5}, u"", {"shell open Photoshop.exe"}, {}},
-        ActionCase{"illustrator", 35, {6}, {6}, u"", {"shell open Illustrator.exe"}, {}},
-        ActionCase{"notepad", 35, {7}, {7}, u"", {"shell open notepad.exe"}, {}},
-        ActionCase{"zoom_in", 38, {1}, {1}, u"", {"key 17 down", "wheel 120", "key 17 up"}, {}},
-        ActionCase{"zoom_out", 38, {0}, {0}, u"", {"key 17 down", "wheel -120", "key 17 up"}, {}},
-        ActionCase{"open_default_verb", 41, {}, {}, u"C:\\Tools\\app.exe", {"shell (default) C:\\Tools\\app.exe"}, {}},
+        ActionCase{"word", 35, {1}, {1}, u"", {"shell open winword.exe [worker]"}, {}},
+        ActionCase{"powerpoint", 35, {2}, {2}, u"", {"shell open POWERPNT.exe [worker]"}, {}},
+        ActionCase{"excel_for_3", 35, {3}, {3}, u"", {"shell open excel.exe [worker]"}, {}},
+        ActionCase{"photoshop", 35, {5}, {5}, u"", {"shell open Photoshop.exe [worker]"}, {}},
+        ActionCase{"illustrator", 35, {6}, {6}, u"", {"shell open Illustrator.exe [worker]"}, {}},
+        ActionCase{"notepad", 35, {7}, {7}, u"", {"shell open notepad.exe [worker]"}, {}},
+        ActionCase{"zoom_in", 38, {1}, {1}, u"", {"key 17 down [worker]", "wheel 120 [worker]", "key 17 up [worker]"}, {}},
+        ActionCase{"zoom_out", 38, {0}, {0}, u"", {"key 17 down [worker]", "wheel -120 [worker]", "key 17 up [worker]"},
+                   {}},
+        ActionCase{"open_default_verb", 41, {}, {}, u"C:\\Tools\\app.exe",
+                   {"shell (default) C:\\Tools\\app.exe [worker]"}, {}},
         ActionCase{"open_default_empty", 41, {}, {}, u"", {}, {}},
         // Tool codes whose windows do not exist do nothing observable.
         ActionCase{"laser_or_spotlight", 14, {1}, {1}, u"", {}, {}},
@@ -100,16 +108,46 @@ TEST_F(ExecutorTest, KeysWaitTwoMillisecondsAfterThePressOnly) {
   EXPECT_EQ(sim.clock.NowMs(), start + 2);
 }
 
-TEST_F(ExecutorTest, ComIsHeldOnlyForTheCall) {
-  Execute(12, {}, true);
-  EXPECT_EQ(sim.shell.ComDepth(), 0);
+TEST_F(ExecutorTest, OnlyTheWorkerHoldsComForItsWholeLife) {
+  for (uint8_t code : {1, 2, 6, 12, 21, 25, 33}) {
+    Execute(code, {1, 17}, true);
+    Execute(code, {0, 17}, false);
+  }
+  const auto threads = sim.shell.SessionThreads();
+  ASSERT_EQ(threads.size(), 1u);
+  EXPECT_NE(threads[0], std::this_thread::get_id());
+  EXPECT_EQ(sim.shell.OpenSessions(), 1);
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 1);
+  actions::StopWorker();
+  EXPECT_EQ(sim.shell.OpenSessions(), 0);
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
+}
+
+TEST_F(ExecutorTest, WithoutTheWorkerSlowWorkRunsHereWithComForTheCallOnly) {
+  actions::StopWorker();
+  sim.shell.SetBrightness(50);
+  EXPECT_THAT(Execute(11, {}, true), ElementsAre("shell open calc.exe"));
+  EXPECT_THAT(Execute(26, {}, true), ElementsAre("brightness 40"));
+  EXPECT_THAT(Execute(2, {1, 65}, true), ElementsAre("key 65 down"));
+  const auto threads = sim.shell.SessionThreads();
+  EXPECT_EQ(std::count(threads.begin(), threads.end(), std::this_thread::get_id()), 2);  // one per slow call
+  EXPECT_EQ(sim.shell.OpenSessions(), 0);
+  Execute(2, {0, 65}, false);
+}
+
+TEST_F(ExecutorTest, ALaunchComesAfterTheKeysInjectedBeforeIt) {
+  EXPECT_EQ(PX_ExecuteAction(2, std::vector<uint8_t>{1, 17, 65}.data(), 3, 1, nullptr), 1);
+  EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
+  actions::WaitForWorker();
+  EXPECT_THAT(TakeObservations(), ElementsAre("key 17 down", "key 65 down", "shell open calc.exe [worker]"));
+  Execute(2, {0, 65, 17}, false);
 }
 
 TEST_F(ExecutorTest, WheelModeReleasedUnusedTapsMuteOnce) {
   EXPECT_THAT(Execute(15, {1, 4}, true), IsEmpty());
   EXPECT_EQ(modes.wheel_mode.load(), 1);
   EXPECT_EQ(modes.wheel_variant.load(), 4);
-  EXPECT_THAT(Execute(15, {}, false), ElementsAre("key 173 down", "key 173 up"));
+  EXPECT_THAT(Execute(15, {}, false), ElementsAre("key 173 down ext", "key 173 up ext"));
   EXPECT_EQ(modes.wheel_mode.load(), 0);
 }
 
@@ -130,7 +168,7 @@ TEST_F(ExecutorTest, MotionModeClearsAccumulatorsAndMutesWhenUnused) {
   EXPECT_EQ(modes.motion_mode.load(), 1);
   EXPECT_EQ(modes.motion_accumulator_x.load(), 0);
   EXPECT_EQ(modes.motion_accumulator_y.load(), 0);
-  EXPECT_THAT(Execute(16, {}, false), ElementsAre("key 173 down", "key 173 up"));
+  EXPECT_THAT(Execute(16, {}, false), ElementsAre("key 173 down ext", "key 173 up ext"));
 
   Execute(16, {1}, true);
   modes.motion_used.store(1);
@@ -162,17 +200,14 @@ TEST_F(ExecutorTest, AutoScrollStepLastsWhileHeld) {
   EXPECT_EQ(modes.auto_scroll_step.load(), 0);
 }
 
-TEST_F(ExecutorTest, SmoothScrollAddsToThePendingTotalAndWakesTheScrollThread) {
-  PX_InitLib(nullptr, nullptr, 0);  // creates the wake-up event
+TEST_F(ExecutorTest, SmoothScrollAddsToThePendingTotal) {
   const int32_t before = modes.pending_scroll.load();
-  const int pulses = sim.sync.Pulses();
   EXPECT_THAT(Execute(6, {0, 0xFD, 0}, true), IsEmpty());
   EXPECT_EQ(modes.pending_scroll.load(), before - 3);
-  EXPECT_EQ(sim.sync.Pulses(), pulses + 1);
   modes.pending_scroll.store(before);
 }
 
-TEST_F(ExecutorTest, DoubleClickUsesThePrimaryButtonOnItsOwnThread) {
+TEST_F(ExecutorTest, DoubleClickUsesThePrimaryButtonOnTheWorker) {
   for (bool swapped : {false, true}) {
     SCOPED_TRACE(swapped);
     sim.input.Reset();
@@ -181,11 +216,10 @@ TEST_F(ExecutorTest, DoubleClickUsesThePrimaryButtonOnItsOwnThread) {
     const uint64_t start = sim.clock.NowMs();
     Execute(5, {}, false);
     EXPECT_THAT(TakeObservations(), IsEmpty());
-    EXPECT_EQ(PX_ExecuteAction(5, nullptr, 0, 1, nullptr), 1);
-    ASSERT_TRUE(sim.input.WaitForRecords(4, 5000));
     const std::string b = swapped ? "right" : "left";
-    EXPECT_THAT(TakeObservations(), ElementsAre("mouse " + b + " down", "mouse " + b + " up",
-                                                "mouse " + b + " down", "mouse " + b + " up"));
+    EXPECT_THAT(Execute(5, {}, true),
+                ElementsAre("mouse " + b + " down [worker]", "mouse " + b + " up [worker]",
+                            "mouse " + b + " down [worker]", "mouse " + b + " up [worker]"));
     EXPECT_EQ(sim.clock.NowMs(), start + 60);
   }
 }
@@ -212,9 +246,14 @@ TEST_F(ExecutorTest, RotationHappensOnReleaseAndFourTurnsComeBack) {
   EXPECT_EQ(sim.desktop.Monitors()[0].mode.orientation, 0u);
 }
 
-TEST_F(ExecutorTest, RotationWithTheCursorOffEveryMonitorDoesNothing) {
+TEST_F(ExecutorTest, RotationWithoutAMonitorUnderAReadableCursorDoesNothing) {
   sim.desktop.AddMonitor({0, 0, {800, 600, 0}});
   sim.desktop.SetCursor({-5, -5});
+  Execute(24, {}, false);
+  EXPECT_EQ(sim.desktop.Monitors()[0].mode.orientation, 0u);
+  // On the secure desktop the cursor cannot be read: the primary display stays too.
+  sim.desktop.SetCursor({0, 0});
+  sim.desktop.SetCursorReadable(false);
   Execute(24, {}, false);
   EXPECT_EQ(sim.desktop.Monitors()[0].mode.orientation, 0u);
 }
@@ -229,12 +268,11 @@ TEST(BrightnessTest, StepsOfTenWithinTheRange) {
   }
 }
 
-TEST_F(ExecutorTest, BrightnessActionsChangeTheMonitor) {
+TEST_F(ExecutorTest, BrightnessActionsChangeTheMonitorFromTheWorker) {
   sim.shell.SetBrightness(95);
-  Execute(25, {}, true);
-  EXPECT_EQ(sim.shell.Brightness(), 100);
-  Execute(26, {}, true);
-  Execute(26, {}, false);
+  EXPECT_THAT(Execute(25, {}, true), ElementsAre("brightness 100 [worker]"));
+  EXPECT_THAT(Execute(26, {}, true), ElementsAre("brightness 90 [worker]"));
+  EXPECT_THAT(Execute(26, {}, false), IsEmpty());
   EXPECT_EQ(sim.shell.Brightness(), 90);
 }
 
@@ -246,11 +284,12 @@ TEST_F(ExecutorTest, BrightnessWithoutAControlChangesNothing) {
 TEST_F(ExecutorTest, CopilotPrefersTheInstalledProgramThenThePerUserOneThenTheWeb) {
   const std::u16string per_user = u"C:\\Users\\ann\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
   sim.shell.SetEnvironment(u"USERNAME", u"ann");
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/"));
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [worker]"));
   sim.shell.AddFile(per_user);
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open " + Narrow(per_user)));
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open " + Narrow(per_user) + " [worker]"));
   sim.shell.AddFile(u"C:\\Program Files\\Microsoft Copilot\\Copilot.exe");
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open C:\\Program Files\\Microsoft Copilot\\Copilot.exe"));
+  EXPECT_THAT(Execute(31, {1}, true),
+              ElementsAre("shell open C:\\Program Files\\Microsoft Copilot\\Copilot.exe [worker]"));
 }
 
 TEST_F(ExecutorTest, CopilotPerUserPathLongerThanAPathIsNotOpened) {
@@ -258,7 +297,7 @@ TEST_F(ExecutorTest, CopilotPerUserPathLongerThanAPathIsNotOpened) {
   const std::u16string per_user =
       u"C:\\Users\\" + std::u16string(240, u'a') + u"\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
   sim.shell.AddFile(per_user);
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/"));
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [worker]"));
 }
 
 class PhotoshopZoomTest : public ExecutorTest {
@@ -273,10 +312,10 @@ class PhotoshopZoomTest : public ExecutorTest {
 };
 
 TEST_F(PhotoshopZoomTest, HoldsLeftCtrlByScanCodeAndTapsPlusOrMinus) {
-  EXPECT_THAT(Execute(38, {1}, true),
-              ElementsAre("scan 0x1D down", "key 187 down", "key 187 up", "scan 0x1D up"));
-  EXPECT_THAT(Execute(38, {0}, true),
-              ElementsAre("scan 0x1D down", "key 189 down", "key 189 up", "scan 0x1D up"));
+  EXPECT_THAT(Execute(38, {1}, true), ElementsAre("scan 0x1D down [worker]", "key 187 down [worker]",
+                                                  "key 187 up [worker]", "scan 0x1D up [worker]"));
+  EXPECT_THAT(Execute(38, {0}, true), ElementsAre("scan 0x1D down [worker]", "key 189 down [worker]",
+                                                  "key 189 up [worker]", "scan 0x1D up [worker]"));
   EXPECT_THAT(Execute(38, {1}, false), IsEmpty());
   EXPECT_EQ(sim.desktop.ImeRequests().size(), 2u);  // only the two status questions
 }
@@ -291,6 +330,61 @@ TEST_F(PhotoshopZoomTest, ClosesAnOpenInputMethodFirst) {
   EXPECT_EQ(requests[1].request, 6u);
   EXPECT_EQ(requests[1].value, 0);
   EXPECT_EQ(requests[1].ime, ime);
+}
+
+TEST_F(PhotoshopZoomTest, AnInputMethodThatDoesNotAnswerIsLeftAlone) {
+  const os::WindowId silent = sim.desktop.AddWindow({u"IME", u"", 0, 0, false, sim::kLayoutUs, true});
+  sim.desktop.SetImeOpen(silent, true);
+  const os::WindowId edit = sim.desktop.AddWindow({u"Edit", u"", 0, silent});
+  sim.desktop.SetForeground(sim.desktop.AddWindow({u"Photoshop", u"C:\\Adobe\\Photoshop.exe", edit}));
+  EXPECT_THAT(Execute(38, {1}, true), ElementsAre("scan 0x1D down [worker]", "key 187 down [worker]",
+                                                  "key 187 up [worker]", "scan 0x1D up [worker]"));
+  const auto requests = sim.desktop.ImeRequests();
+  ASSERT_EQ(requests.size(), 1u);  // the status question, unanswered; no close request
+  EXPECT_EQ(requests[0].request, 5u);
+}
+
+// Input leaves in the order of the calls: behind a zoom that waits for a slow input
+// method, later actions wait on the worker too; launches keep their place.
+TEST_F(PhotoshopZoomTest, LaterActionsQueueBehindAZoomThatWaits) {
+  sim.desktop.HoldImeAnswers(true);
+  const std::vector<uint8_t> press = {1, 17, 65};
+  const std::vector<uint8_t> release = {0, 65, 17};
+  const std::vector<uint8_t> zoom_in = {1};
+  EXPECT_EQ(PX_ExecuteAction(38, zoom_in.data(), 1, 1, nullptr), 1);
+  EXPECT_EQ(PX_ExecuteAction(2, press.data(), 3, 1, nullptr), 1);
+  EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
+  EXPECT_EQ(PX_ExecuteAction(15, zoom_in.data(), 1, 1, nullptr), 1);
+  EXPECT_EQ(PX_ExecuteAction(2, release.data(), 3, 0, nullptr), 1);
+  EXPECT_THAT(TakeObservations(), IsEmpty());
+  EXPECT_EQ(modes.wheel_mode.load(), 0);
+  sim.desktop.HoldImeAnswers(false);
+  actions::WaitForWorker();
+  EXPECT_THAT(TakeObservations(),
+              ElementsAre("scan 0x1D down [worker]", "key 187 down [worker]", "key 187 up [worker]",
+                          "scan 0x1D up [worker]", "key 17 down [worker]", "key 65 down [worker]",
+                          "shell open calc.exe [worker]", "key 65 up [worker]", "key 17 up [worker]"));
+  EXPECT_EQ(modes.wheel_mode.load(), 1);
+  Execute(15, {}, false);
+  // Once the worker holds no input, key actions run on the caller again.
+  EXPECT_THAT(Execute(2, press, true), ElementsAre("key 17 down", "key 65 down"));
+  Execute(2, release, false);
+}
+
+TEST_F(PhotoshopZoomTest, WhatAFullQueueCannotTakeRunsOnTheCaller) {
+  sim.desktop.HoldImeAnswers(true);
+  const std::vector<uint8_t> zoom_in = {1};
+  EXPECT_EQ(PX_ExecuteAction(38, zoom_in.data(), 1, 1, nullptr), 1);
+  constexpr int kLaunches = 40;  // more than the queue holds
+  for (int i = 0; i < kLaunches; ++i) EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
+  const auto here = TakeObservations();
+  sim.desktop.HoldImeAnswers(false);
+  actions::WaitForWorker();
+  const auto there = TakeObservations();
+  EXPECT_THAT(here, Each(std::string("shell open calc.exe")));
+  EXPECT_FALSE(here.empty());
+  EXPECT_EQ(std::count(there.begin(), there.end(), "shell open calc.exe [worker]") + here.size(),
+            static_cast<size_t>(kLaunches));
 }
 
 TEST_F(ExecutorTest, BadParametersGiveDefinedResults) {
@@ -317,6 +411,7 @@ TEST_F(ExecutorTest, BadParametersGiveDefinedResults) {
 TEST_F(ExecutorTest, TextWithoutTerminatorIsReadUpTo256Characters) {
   std::vector<PX_CHAR> text(300, u'x');  // no terminator anywhere
   EXPECT_EQ(PX_ExecuteAction(30, nullptr, 0, 1, text.data()), 1);
+  actions::WaitForWorker();
   const auto commands = sim.shell.Commands();
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].file, std::u16string(256, u'x'));

@@ -8,6 +8,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using sim::SimWindow;
 namespace a = px::actions;
 
 class InputSynthesisTest : public SimTest {};
@@ -33,6 +34,59 @@ TEST_F(InputSynthesisTest, KeysCarryScanCodeMarkerAndExtendedFlagOnBothEdges) {
     EXPECT_EQ(record.extra, a::kOwnInputMarker);
   }
   EXPECT_EQ(sim.input.Calls(), 4);
+}
+
+TEST_F(InputSynthesisTest, ScanCodesComeFromTheForegroundWindowsLayout) {
+  a::TapKey('A');
+  EXPECT_EQ(sim.input.Records().back().scan, 0x1E);  // no foreground window: this thread's layout
+  SimWindow french{u"Main", u""};
+  french.layout = sim::kLayoutFrench;
+  sim.desktop.SetForeground(sim.desktop.AddWindow(french));
+  const uint8_t keys[] = {1, 'A', 'Q'};
+  a::InjectKeyList(keys, 3, true);
+  a::InjectKeyList(keys, 3, false);
+  const auto records = sim.input.Records();
+  ASSERT_GE(records.size(), 4u);
+  EXPECT_EQ(records[records.size() - 4].scan, 0x10);  // A sits where Q is on a US keyboard
+  EXPECT_EQ(records[records.size() - 3].scan, 0x1E);
+}
+
+// Media and browser keys carry their E0 scan codes as extended keys, so programs that
+// read scan codes do not see letters; left Alt is never extended.
+TEST_F(InputSynthesisTest, ExtendedScanCodesSetTheExtendedFlag) {
+  struct Case {
+    uint16_t vk;
+    const char* name;
+    uint16_t scan;
+    bool extended;
+  } cases[] = {
+      {173, "volume mute", 0x20, true}, {174, "volume down", 0x2E, true}, {175, "volume up", 0x30, true},
+      {179, "play or pause", 0x22, true}, {166, "browser back", 0x6A, true}, {165, "right Alt", 0x38, true},
+      {164, "left Alt", 0x38, false},   {18, "Alt", 0x38, false},          {36, "Home", 0x47, true},
+      {144, "Num Lock", 0x45, true},    {19, "Pause", 0, false},           {65, "A", 0x1E, false},
+  };
+  for (const Case& c : cases) {
+    a::TapKey(c.vk);
+    const auto records = sim.input.Records();
+    for (size_t i = records.size() - 2; i < records.size(); ++i) {
+      EXPECT_EQ(records[i].scan, c.scan) << c.name;
+      EXPECT_EQ((records[i].flags & os::kKeyExtended) != 0, c.extended) << c.name;
+    }
+  }
+}
+
+TEST_F(InputSynthesisTest, ModifierStateFollowsWhatTheSystemTook) {
+  sim.input.AcceptAtMost(0);  // an elevated foreground window refuses everything
+  a::SetModifierState(a::kScanLeftCtrl);
+  EXPECT_EQ(a::ModifierState(), 0);
+  sim.input.AcceptAtMost(1);
+  a::SetModifierState(a::kScanLeftShift | a::kScanLeftCtrl | a::kScanLeftAlt);
+  EXPECT_EQ(a::ModifierState(), a::kScanLeftShift);
+  sim.input.AcceptAtMost(-1);
+  TakeObservations();
+  a::SetModifierState(0);
+  EXPECT_THAT(TakeObservations(), ElementsAre("scan 0x2A up"));  // only what is really held
+  EXPECT_EQ(a::ModifierState(), 0);
 }
 
 TEST_F(InputSynthesisTest, KeyZeroInjectsNothing) {
@@ -67,9 +121,9 @@ TEST_F(InputSynthesisTest, ModifierStateTransitionsFollowTheTableOrder) {
     std::vector<std::string> expected;
   } cases[] = {
       {0xFF,
-       {"scan 0x2A down", "scan 0x1D down", "scan 0x38 down ext", "scan 0x5B down ext", "scan 0x36 down",
+       {"scan 0x2A down", "scan 0x1D down", "scan 0x38 down", "scan 0x5B down ext", "scan 0x36 down",
         "scan 0x1D down ext", "scan 0x38 down ext", "scan 0x5C down ext"}},
-      {0xF0, {"scan 0x2A up", "scan 0x1D up", "scan 0x38 up ext", "scan 0x5B up ext"}},
+      {0xF0, {"scan 0x2A up", "scan 0x1D up", "scan 0x38 up", "scan 0x5B up ext"}},
       {0x21, {"scan 0x2A down", "scan 0x36 up", "scan 0x38 up ext", "scan 0x5C up ext"}},
       {0x00, {"scan 0x2A up", "scan 0x1D up ext"}},
   };

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
 
+#include "actions/action_state.h"
 #include "core/host_events.h"
 #include "core/library.h"
 #include "core/settings.h"
@@ -17,15 +20,46 @@ std::atomic<int> g_second_calls{0};
 void FirstHost(HostEvent) { ++g_first_calls; }
 void SecondHost(HostEvent) { ++g_second_calls; }
 
+struct EventSnapshot {
+  bool manual_reset;
+  bool inheritable;
+  bool signalled;
+  int sets;
+};
+
+EventSnapshot Snapshot(sim::SimEventState& event) {
+  std::lock_guard<std::mutex> hold(event.lock);
+  return {event.manual_reset, event.inheritable, event.signalled, event.sets};
+}
+
 // The library starts once per process, so its whole life is one test.
 TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   auto& sim = sim::Sim();
+  const int events_before = sim.sync.EventsCreated();
   const PX_MODEL_FILTER rows[2] = {{2, 255, 255, 255, 0, 0}, {14, 7, 1, 2, 0x093A, 0x2510}};
   ASSERT_EQ(PX_InitLib(FirstHost, rows, 2), 1);
   EXPECT_EQ(core::Models().count, 2);
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
-  EXPECT_EQ(sim.sync.EventsCreated(), 1);
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 1) << "the worker keeps the module loaded";
+
+  // The scroll thread's wake-up: auto-reset, not inherited, and not signalled before
+  // there is work, so a waiting thread sleeps.
+  const auto wake_up = sim.sync.EventAt(events_before);
+  ASSERT_NE(wake_up, nullptr);
+  EventSnapshot event = Snapshot(*wake_up);
+  EXPECT_FALSE(event.manual_reset);
+  EXPECT_FALSE(event.inheritable);
+  EXPECT_FALSE(event.signalled);
+  const int32_t pending = actions::Modes().pending_scroll.load();
+  const uint8_t smooth_two[3] = {0, 2, 0};
+  EXPECT_EQ(PX_ExecuteAction(6, smooth_two, 3, 1, nullptr), 1);
+  EXPECT_EQ(PX_ExecuteAction(6, smooth_two, 3, 1, nullptr), 1);
+  event = Snapshot(*wake_up);
+  EXPECT_TRUE(event.signalled);
+  EXPECT_EQ(event.sets, 2);  // one wake-up for both: the pending total carries the amount
+  EXPECT_EQ(actions::Modes().pending_scroll.load(), pending + 4);
+  actions::Modes().pending_scroll.store(pending);
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
   EXPECT_EQ(core::Models().count, 2);
@@ -35,11 +69,17 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
 
   PX_FreeLib();
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker has ended";
+  EXPECT_EQ(sim.shell.OpenSessions(), 0);
+  // Slow work after the library is freed runs on the caller's thread.
+  EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
+  EXPECT_EQ(sim.shell.Effects().back().stamp.thread, std::this_thread::get_id());
+
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
   EXPECT_FALSE(core::HasHostCallback());
   EXPECT_EQ(g_second_calls.load(), 0);
   EXPECT_EQ(sim.sync.NamedMutexes().size(), 2u);
-  EXPECT_EQ(sim.sync.EventsCreated(), 1);
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
 }
 
 TEST(ModelTableTest, CopiesWhatIsGivenWithinTheCapacity) {

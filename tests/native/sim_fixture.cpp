@@ -1,8 +1,11 @@
 #include "sim_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "actions/input_synthesis.h"
+#include "actions/worker.h"
 
 namespace px::test {
 
@@ -68,29 +71,43 @@ std::string DescribeShell(const os::ShellCommand& command) {
   return text;
 }
 
+std::string DescribeShell(const sim::ShellEffect& effect) {
+  switch (effect.kind) {
+    case sim::ShellEffect::kExecute: return DescribeShell(effect.command);
+    case sim::ShellEffect::kToggleDesktop: return "toggle desktop";
+    case sim::ShellEffect::kLockWorkstation: return "lock workstation";
+    case sim::ShellEffect::kWriteBrightness: return "brightness " + std::to_string(effect.brightness);
+  }
+  return "?";
+}
+
 void SimTest::SetUp() {
   sim.Reset();
+  test_thread_ = std::this_thread::get_id();
   records_seen_ = 0;
-  commands_seen_ = 0;
-  toggles_seen_ = 0;
-  locks_seen_ = 0;
+  effects_seen_ = 0;
+  actions::StartWorker();
 }
 
 void SimTest::TearDown() {
+  actions::StopWorker();
   // No test may leave modifiers held for the next one.
   actions::SetModifierState(0);
 }
 
 std::vector<std::string> SimTest::TakeObservations() {
-  std::vector<std::string> lines;
+  std::vector<std::pair<sim::Stamp, std::string>> seen;
   const auto records = sim.input.Records();
-  for (size_t i = records_seen_; i < records.size(); ++i) lines.push_back(DescribeInput(records[i]));
+  const auto stamps = sim.input.Stamps();
+  for (size_t i = records_seen_; i < records.size(); ++i) seen.emplace_back(stamps[i], DescribeInput(records[i]));
   records_seen_ = records.size();
-  const auto commands = sim.shell.Commands();
-  for (size_t i = commands_seen_; i < commands.size(); ++i) lines.push_back(DescribeShell(commands[i]));
-  commands_seen_ = commands.size();
-  for (; toggles_seen_ < sim.shell.DesktopToggles(); ++toggles_seen_) lines.push_back("toggle desktop");
-  for (; locks_seen_ < sim.shell.WorkstationLocks(); ++locks_seen_) lines.push_back("lock workstation");
+  const auto effects = sim.shell.Effects();
+  for (size_t i = effects_seen_; i < effects.size(); ++i) seen.emplace_back(effects[i].stamp, DescribeShell(effects[i]));
+  effects_seen_ = effects.size();
+  std::sort(seen.begin(), seen.end(),
+            [](const auto& a, const auto& b) { return a.first.sequence < b.first.sequence; });
+  std::vector<std::string> lines;
+  for (const auto& [stamp, line] : seen) lines.push_back(stamp.thread == test_thread_ ? line : line + " [worker]");
   return lines;
 }
 
@@ -100,6 +117,7 @@ std::vector<std::string> SimTest::Execute(uint8_t code, std::vector<uint8_t> lis
   std::vector<PX_CHAR> chars(text.begin(), text.end());
   chars.push_back(0);
   EXPECT_EQ(PX_ExecuteAction(code, list.data(), 256, pressed ? 1 : 0, chars.data()), 1) << "code " << int(code);
+  actions::WaitForWorker();
   return TakeObservations();
 }
 

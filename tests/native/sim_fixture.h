@@ -1,10 +1,13 @@
-// A test fixture over the simulated platform: a clean machine for every test, and the
-// injected input and shell calls described as short lines that tests compare.
+// A test fixture over the simulated platform: a clean machine and a running worker for
+// every test, and the injected input and shell calls described as short lines, in the
+// order they happened, that tests compare. A line made on another thread than the
+// test's (the worker's) ends in " [worker]".
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "os/sim/sim_platform.h"
@@ -15,6 +18,7 @@ namespace px::test {
 std::string Narrow(const std::u16string& text);
 std::string DescribeInput(const os::InputRecord& record);
 std::string DescribeShell(const os::ShellCommand& command);
+std::string DescribeShell(const sim::ShellEffect& effect);
 
 class SimTest : public ::testing::Test {
  protected:
@@ -24,17 +28,16 @@ class SimTest : public ::testing::Test {
   // What was injected or opened since the last call, one line each.
   std::vector<std::string> TakeObservations();
 
-  // Runs one action edge and returns its observations.
+  // Runs one action edge, lets the worker finish and returns the observations.
   std::vector<std::string> Execute(uint8_t code, std::vector<uint8_t> list, bool pressed,
                                    const std::u16string& text = u"");
 
   sim::SimPlatform& sim = sim::Sim();
 
  private:
+  std::thread::id test_thread_;
   size_t records_seen_ = 0;
-  size_t commands_seen_ = 0;
-  int toggles_seen_ = 0;
-  int locks_seen_ = 0;
+  size_t effects_seen_ = 0;
 };
 
 }  // namespace px::test

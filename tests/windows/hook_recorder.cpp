@@ -107,6 +107,8 @@ LRESULT CALLBACK HookRecorder::KeyboardHook(int code, WPARAM message, LPARAM dat
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
     HookEvent event = KeyEvent(message, FoldModifier(key->vkCode), key->dwExtraInfo);
     event.injected = (key->flags & LLKHF_INJECTED) != 0;
+    event.scan = key->scanCode;
+    event.extended = (key->flags & LLKHF_EXTENDED) != 0;
     g_recorder->Add(event);
   }
   return CallNextHookEx(nullptr, code, message, data);

@@ -23,6 +23,8 @@ struct HookEvent {
   int wheel = 0;       // mouse: the signed high word of mouseData
   ULONG_PTR extra = 0;
   bool injected = false;
+  DWORD scan = 0;         // keys: the scan code, recorded but not compared
+  bool extended = false;  // keys: the extended-key flag, recorded but not compared
 
   bool operator==(const HookEvent& other) const;
 };

@@ -1,12 +1,12 @@
 // Start-up, and the input that actions inject as the system's low-level hooks see it.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
 
 #include "case_name.h"
 #include "hook_recorder.h"
 #include "pxlib.h"
+#include "suite_hooks.h"
 
 namespace {
 
@@ -60,26 +60,7 @@ const InjectionCase kCases[] = {
     {"WheelModifierIsUnmarked", {{6, {0, 0, 2}, 1}}, {Down(VK_CONTROL, 0), Up(VK_CONTROL, 0)}},
 };
 
-class ActionInjectionTest : public ::testing::TestWithParam<InjectionCase> {
- public:
-  static void SetUpTestSuite() {
-    hooks_ = std::make_unique<px::test::HookRecorder>();
-    hooked_ = hooks_->Start();
-  }
-  static void TearDownTestSuite() { hooks_.reset(); }
-
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(hooked_) << "low-level hooks could not be installed";
-    hooks_->Clear();
-  }
-
-  static std::unique_ptr<px::test::HookRecorder> hooks_;
-  static bool hooked_;
-};
-
-std::unique_ptr<px::test::HookRecorder> ActionInjectionTest::hooks_;
-bool ActionInjectionTest::hooked_ = false;
+class ActionInjectionTest : public px::test::WithSuiteHooks<::testing::TestWithParam<InjectionCase>> {};
 
 TEST_P(ActionInjectionTest, HooksSeeTheEventsInOrder) {
   const InjectionCase& test = GetParam();
@@ -92,5 +73,26 @@ TEST_P(ActionInjectionTest, HooksSeeTheEventsInOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, ActionInjectionTest, ::testing::ValuesIn(kCases), px::test::CaseName());
+
+}  // namespace
+
+namespace {
+
+// Programs that read scan codes see the key itself, not a letter that shares its low
+// byte: the mute tap of wheel mode 1 goes out as 0x20 with the extended flag (0x20
+// alone is D).
+TEST(ScanCodeInjection, MuteTapCarriesItsExtendedScanCode) {
+  px::test::HookRecorder hooks;
+  ASSERT_TRUE(hooks.Start());
+  const uint8_t wheel_mode_one[2] = {1, 0};
+  ASSERT_EQ(PX_ExecuteAction(15, wheel_mode_one, 2, 1, nullptr), 1);
+  ASSERT_EQ(PX_ExecuteAction(15, wheel_mode_one, 2, 0, nullptr), 1);
+  const std::vector<HookEvent> events = hooks.WaitFor(2);
+  ASSERT_EQ(events, (std::vector<HookEvent>{Down(VK_VOLUME_MUTE), Up(VK_VOLUME_MUTE)}));
+  for (const HookEvent& event : events) {
+    EXPECT_EQ(event.scan, 0x20u);
+    EXPECT_TRUE(event.extended);
+  }
+}
 
 }  // namespace

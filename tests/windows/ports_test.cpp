@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include "os/win32/win32_platform.h"
+#include "os/win32/win32_wmi.h"
+
+#include <dwmapi.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,16 +56,20 @@ struct ScanCase {
   uint16_t scan;
 };
 
-// Keys whose scan codes are the same in every keyboard layout.
+// Keys whose scan codes are the same in every keyboard layout, in their extended form:
+// media, browser and right-hand keys keep their E0 prefix.
 const ScanCase kScanCases[] = {
-    {VK_ESCAPE, 0x01}, {VK_BACK, 0x0E}, {VK_TAB, 0x0F}, {VK_RETURN, 0x1C}, {VK_SPACE, 0x39}, {0x07, 0},
+    {VK_ESCAPE, 0x01},          {VK_BACK, 0x0E},          {VK_TAB, 0x0F},          {VK_RETURN, 0x1C},
+    {VK_SPACE, 0x39},           {0x07, 0},                {VK_LMENU, 0x38},        {VK_RMENU, 0xE038},
+    {VK_RCONTROL, 0xE01D},      {VK_VOLUME_MUTE, 0xE020}, {VK_VOLUME_DOWN, 0xE02E}, {VK_VOLUME_UP, 0xE030},
+    {VK_MEDIA_PLAY_PAUSE, 0xE022}, {VK_BROWSER_BACK, 0xE06A}, {VK_HOME, 0x47},
 };
 
 class ScanCodeTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ScanCodeTest, FollowsTheKeyboardLayout) {
   px::os::win32::WinInput input;
-  EXPECT_EQ(input.ScanCodeOf(GetParam().vk), GetParam().scan);
+  EXPECT_EQ(input.ScanCodeOf(GetParam().vk, input.ForegroundLayout()), GetParam().scan) << "vk " << GetParam().vk;
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ScanCodeTest, ::testing::ValuesIn(kScanCases));
@@ -78,7 +87,7 @@ TEST(WinInput, InjectsLongRunsInOrder) {
     records[i].extra = 1000 + i;
     expected.push_back(px::test::MouseEvent(WM_MOUSEHWHEEL, records[i].mouse_data, records[i].extra));
   }
-  px::os::win32::WinInput().Inject(records, kCount);
+  EXPECT_EQ(px::os::win32::WinInput().Inject(records, kCount), kCount);
   EXPECT_EQ(hooks.WaitFor(kCount), expected);
 }
 
@@ -132,9 +141,156 @@ TEST_F(WinDesktopTest, FocusWindowOfFindsTheFocusOfTheOwningThread) {
 
 TEST_F(WinDesktopTest, CursorPosFollowsTheCursor) {
   ASSERT_TRUE(SetCursorPos(37, 41));
-  const px::os::Point point = desktop_.CursorPos();
+  px::os::Point point;
+  ASSERT_TRUE(desktop_.CursorPos(&point));
   EXPECT_EQ(point.x, 37);
   EXPECT_EQ(point.y, 41);
+}
+
+TEST_F(WinDesktopTest, ForegroundLayoutIsTheLayoutOfTheForegroundThread) {
+  SetForegroundWindow(window_);
+  ASSERT_EQ(GetForegroundWindow(), window_);
+  EXPECT_EQ(px::os::win32::WinInput().ForegroundLayout(), reinterpret_cast<px::os::KeyboardLayout>(GetKeyboardLayout(0)));
+}
+
+TEST_F(WinDesktopTest, DarkFrameIsAskedOfTheWindowManager) {
+  EXPECT_TRUE(px::os::win32::SetDarkFrameWith(window_, DwmSetWindowAttribute));
+}
+
+// Stand-ins for the window manager's attribute setter, recording what they are asked.
+std::vector<DWORD> g_attributes_asked;
+
+HRESULT WINAPI AcceptEveryAttribute(HWND, DWORD attribute, LPCVOID value, DWORD size) {
+  g_attributes_asked.push_back(attribute);
+  return size == sizeof(BOOL) && *static_cast<const BOOL*>(value) == TRUE ? S_OK : E_INVALIDARG;
+}
+
+HRESULT WINAPI AcceptOnlyTheOldNumber(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+  AcceptEveryAttribute(window, attribute, value, size);
+  return attribute == 19 ? S_OK : E_INVALIDARG;
+}
+
+HRESULT WINAPI RefuseEveryAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+  AcceptEveryAttribute(window, attribute, value, size);
+  return E_INVALIDARG;
+}
+
+struct DarkFrameCase {
+  const char* name;
+  px::os::win32::SetWindowAttributeFunction set_attribute;
+  bool taken;
+  std::vector<DWORD> asked;
+};
+
+const DarkFrameCase kDarkFrameCases[] = {
+    {"CurrentWindows", AcceptEveryAttribute, true, {20}},
+    {"Windows10Before2004", AcceptOnlyTheOldNumber, true, {20, 19}},
+    {"NoDarkFrames", RefuseEveryAttribute, false, {20, 19}},
+};
+
+class DarkFrameTest : public ::testing::TestWithParam<DarkFrameCase> {};
+
+TEST_P(DarkFrameTest, TriesTheCurrentNumberThenTheOldOne) {
+  g_attributes_asked.clear();
+  EXPECT_EQ(px::os::win32::SetDarkFrameWith(nullptr, GetParam().set_attribute), GetParam().taken);
+  EXPECT_EQ(g_attributes_asked, GetParam().asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Systems, DarkFrameTest, ::testing::ValuesIn(kDarkFrameCases), px::test::CaseName());
+
+// A window on a thread of its own that answers input method requests, or stops
+// answering anything while `busy` is set.
+class ImeStandIn {
+ public:
+  ImeStandIn() {
+    thread_ = std::thread([this] { Run(); });
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [this] { return window_ != nullptr; });
+  }
+  ~ImeStandIn() {
+    SetBusy(false);
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    thread_.join();
+  }
+
+  HWND window() const { return window_; }
+  // Busy: the window's thread is stuck in a message (it has started on it on return).
+  void SetBusy(bool busy) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      busy_ = busy;
+    }
+    changed_.notify_all();
+    if (!busy) return;
+    PostMessageW(window_, WM_APP, 0, 0);
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [this] { return stuck_; });
+  }
+
+ private:
+  static LRESULT CALLBACK Answer(HWND window, UINT message, WPARAM request, LPARAM value) {
+    auto* self = reinterpret_cast<ImeStandIn*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (message == WM_IME_CONTROL) return static_cast<LRESULT>(request * 100 + value);
+    if (message == WM_APP) {
+      std::unique_lock<std::mutex> hold(self->lock_);
+      self->stuck_ = true;
+      self->changed_.notify_all();
+      self->changed_.wait(hold, [self] { return !self->busy_; });
+      self->stuck_ = false;
+      return 0;
+    }
+    if (message == WM_CLOSE) {
+      DestroyWindow(window);
+      PostQuitMessage(0);
+      return 0;
+    }
+    return DefWindowProcW(window, message, request, value);
+  }
+
+  void Run() {
+    HWND window = CreateWindowExW(0, L"STATIC", L"ime stand-in", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Answer));
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      window_ = window;
+    }
+    changed_.notify_all();
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  HWND window_ = nullptr;
+  bool busy_ = false;
+  bool stuck_ = false;
+  std::thread thread_;
+};
+
+TEST(WinImeControl, PassesTheRequestAndReturnsTheAnswer) {
+  ImeStandIn ime;
+  intptr_t answer = -1;
+  ASSERT_TRUE(px::os::win32::WinDesktop().ImeControl(px::os::win32::IdOf(ime.window()), 6, 1, &answer));
+  EXPECT_EQ(answer, 601);
+}
+
+TEST(WinImeControl, GivesUpOnAWindowThatDoesNotAnswer) {
+  ImeStandIn ime;
+  ime.SetBusy(true);
+  intptr_t answer = -1;
+  EXPECT_FALSE(px::os::win32::WinDesktop().ImeControl(px::os::win32::IdOf(ime.window()), 5, 0, &answer));
+  EXPECT_EQ(answer, -1);
+}
+
+TEST(WinImeControl, GivesUpOnAWindowThatIsGone) {
+  HWND window = CreateWindowExW(0, L"STATIC", L"gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(window, nullptr);
+  DestroyWindow(window);
+  intptr_t answer = -1;
+  EXPECT_FALSE(px::os::win32::WinDesktop().ImeControl(px::os::win32::IdOf(window), 5, 0, &answer));
 }
 
 TEST_F(WinDesktopTest, DisplayModeAtOriginIsThePrimaryScreen) {
@@ -235,49 +391,110 @@ const ExecuteCase kExecuteCases[] = {{"OpenVerb", u"open"}, {"DefaultVerb", u""}
 
 INSTANTIATE_TEST_SUITE_P(Verbs, ExecuteTest, ::testing::ValuesIn(kExecuteCases), px::test::CaseName());
 
-TEST_F(WinShellTest, EnterComNestsAndLeaveComUndoesEachEntry) {
+// Whether a thread is in a COM apartment, and in which: asks to enter the
+// multithreaded one and undoes that again.
+HRESULT ApartmentProbe() {
+  const HRESULT result = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (SUCCEEDED(result)) CoUninitialize();
+  return result;
+}
+
+TEST_F(WinShellTest, ASessionHoldsASingleThreadedApartmentForItsLife) {
   OnFreshThread([this] {
-    EXPECT_TRUE(shell_.EnterCom());
-    EXPECT_TRUE(shell_.EnterCom());
-    shell_.LeaveCom();
-    shell_.LeaveCom();
-    const HRESULT again = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    EXPECT_EQ(again, S_OK) << "the thread is still in an apartment";
-    if (SUCCEEDED(again)) CoUninitialize();
+    auto session = shell_.OpenComSession();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(ApartmentProbe(), RPC_E_CHANGED_MODE) << "the thread is not in a single-threaded apartment";
+    session.reset();
+    EXPECT_EQ(ApartmentProbe(), S_OK) << "the session left the thread in COM";
   });
 }
 
-TEST_F(WinShellTest, EnterComRefusesAThreadInTheMultithreadedApartment) {
+TEST_F(WinShellTest, ASessionKeepsAThreadInTheMultithreadedApartment) {
   OnFreshThread([this] {
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
-    EXPECT_FALSE(shell_.EnterCom());
+    auto session = shell_.OpenComSession();
+    ASSERT_NE(session, nullptr);
+    session.reset();
+    EXPECT_EQ(ApartmentProbe(), S_FALSE) << "the session took the caller's apartment away";
     CoUninitialize();
   });
 }
 
-TEST_F(WinShellTest, BrightnessLeavesAFreshThreadOutsideCom) {
+TEST_F(WinShellTest, BrightnessThroughASessionIsAPercentageOrNothing) {
   OnFreshThread([this] {
+    auto session = shell_.OpenComSession();
+    ASSERT_NE(session, nullptr);
     int percent = -1;
-    if (shell_.ReadBrightness(&percent)) {
+    if (session->ReadBrightness(&percent)) {  // a machine with a brightness control
       EXPECT_GE(percent, 0);
       EXPECT_LE(percent, 100);
+      EXPECT_TRUE(session->WriteBrightness(percent));
+    } else {
+      EXPECT_EQ(percent, -1);
+      EXPECT_FALSE(session->WriteBrightness(50));
     }
-    const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    EXPECT_EQ(again, S_OK) << "the brightness read left COM entered";
-    if (SUCCEEDED(again)) CoUninitialize();
   });
 }
 
-TEST_F(WinShellTest, BrightnessKeepsTheCallersApartment) {
-  OnFreshThread([this] {
-    ASSERT_TRUE(shell_.EnterCom());
-    int percent = 50;
-    const bool readable = shell_.ReadBrightness(&percent);
-    if (readable) shell_.WriteBrightness(percent);  // the same level again
-    EXPECT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), RPC_E_CHANGED_MODE)
-        << "the brightness calls left the caller's apartment";
-    shell_.LeaveCom();
-  });
+// ---------------------------------------------------------------------------
+// WMI, against classes that every system has
+
+// COM and a connection to the standard namespace for one test.
+class WmiTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session_ = px::os::win32::WinShell().OpenComSession();
+    ASSERT_NE(session_, nullptr);
+    ASSERT_TRUE(px::os::win32::ConnectWmi(L"ROOT\\CIMV2", services_.Out()));
+  }
+
+  std::unique_ptr<px::os::ComSession> session_;
+  px::os::win32::ComRef<IWbemServices> services_;
+};
+
+// A disk's key holds backslashes ("\\\\.\\PHYSICALDRIVE0"), as a monitor's instance name does.
+TEST_F(WmiTest, TheOwnPathOfTheObjectWithAKeyFindsItAgain) {
+  px::os::win32::ComRef<IWbemClassObject> disk;
+  ASSERT_TRUE(px::os::win32::FindObject(
+      services_.get(), L"SELECT * FROM Win32_DiskDrive", [](IWbemClassObject*) { return true; }, disk.Out()));
+  std::wstring device;
+  ASSERT_TRUE(px::os::win32::ReadText(disk.get(), L"DeviceId", &device));
+  ASSERT_NE(device.find(L'\\'), std::wstring::npos);
+  std::wstring own_path;
+  ASSERT_TRUE(px::os::win32::ObjectPath(disk.get(), &own_path));
+
+  std::wstring path;
+  ASSERT_TRUE(px::os::win32::FindObjectPath(services_.get(), L"SELECT * FROM Win32_DiskDrive", L"DeviceId", device,
+                                            &path));
+  EXPECT_EQ(path, own_path);
+  px::os::win32::Bstr path_text(path.c_str());
+  px::os::win32::ComRef<IWbemClassObject> again;
+  ASSERT_TRUE(SUCCEEDED(services_->GetObject(path_text.get(), 0, nullptr, again.Out(), nullptr)));
+  EXPECT_TRUE(px::os::win32::TextIs(again.get(), L"DeviceId", device));
+  EXPECT_FALSE(px::os::win32::FindObjectPath(services_.get(), L"SELECT * FROM Win32_DiskDrive", L"DeviceId",
+                                             L"no such disk", &path));
+}
+
+TEST_F(WmiTest, FindObjectIsFalseWhenNoObjectIsTaken) {
+  px::os::win32::ComRef<IWbemClassObject> none;
+  EXPECT_FALSE(px::os::win32::FindObject(
+      services_.get(), L"SELECT * FROM Win32_DiskDrive", [](IWbemClassObject*) { return false; }, none.Out()));
+  EXPECT_FALSE(px::os::win32::FindObject(
+      services_.get(), L"SELECT * FROM No_Such_Class", [](IWbemClassObject*) { return true; }, none.Out()));
+  EXPECT_FALSE(none);
+}
+
+TEST_F(WmiTest, AMethodIsCalledOnTheObjectsOwnPath) {
+  px::os::win32::ComRef<IWbemClassObject> process;
+  const std::wstring this_process = std::to_wstring(GetCurrentProcessId());
+  ASSERT_TRUE(px::os::win32::FindObject(
+      services_.get(), L"SELECT * FROM Win32_Process",
+      [&](IWbemClassObject* object) { return px::os::win32::TextIs(object, L"Handle", this_process); },
+      process.Out()));
+  std::wstring path;
+  ASSERT_TRUE(px::os::win32::ObjectPath(process.get(), &path));
+  EXPECT_TRUE(px::os::win32::CallMethod(services_.get(), L"Win32_Process", path, L"GetOwner", nullptr, 0));
+  EXPECT_FALSE(px::os::win32::CallMethod(services_.get(), L"Win32_Process", path, L"NoSuchMethod", nullptr, 0));
 }
 
 // ---------------------------------------------------------------------------
@@ -347,20 +564,22 @@ TEST_F(WinSyncTest, ManualResetEventStaysSetUntilReset) {
   EXPECT_FALSE(event->Wait(0));
 }
 
-TEST_F(WinSyncTest, PulseReleasesAWaiterAndLeavesTheEventReset) {
-  auto event = sync_.CreateEvent(true, false, false);
+TEST_F(WinSyncTest, WaitDispatchingRunsTheThreadsMessagesUntilTheEventIsSet) {
+  auto event = sync_.CreateEvent(false, false, false);
   ASSERT_NE(event, nullptr);
-  std::atomic<bool> released{false};
-  std::thread waiter([&] { released = event->Wait(10000); });
-  // A pulse only releases threads already waiting; pulse until the waiter has been.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!released && std::chrono::steady_clock::now() < deadline) {
-    event->Pulse();
-    Sleep(10);
-  }
-  waiter.join();
-  EXPECT_TRUE(released);
-  EXPECT_FALSE(event->Wait(0));
+  static std::atomic<int> timer_calls{0};
+  timer_calls = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++timer_calls; });
+  ASSERT_NE(timer, 0u);
+  std::thread setter([&] {
+    while (timer_calls == 0) Sleep(5);
+    event->Set();
+  });
+  EXPECT_TRUE(event->WaitDispatching(px::os::kWaitForever));
+  setter.join();
+  KillTimer(nullptr, timer);
+  EXPECT_GT(timer_calls.load(), 0) << "the thread's timer message was not dispatched while waiting";
+  EXPECT_FALSE(event->WaitDispatching(0));
 }
 
 TEST_F(WinSyncTest, NamedMutexesOfOneNameExcludeEachOther) {
@@ -368,18 +587,24 @@ TEST_F(WinSyncTest, NamedMutexesOfOneNameExcludeEachOther) {
   auto second = sync_.CreateNamedMutex(u"Local\\px_port_test_mutex");
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
-  first->Lock();
-  std::atomic<bool> entered{false};
-  std::thread other([&] {
-    second->Lock();
-    entered = true;
-    second->Unlock();
-  });
-  Sleep(100);
+  ASSERT_TRUE(first->LockFor(px::os::kWaitForever));
+  bool entered = true;
+  std::thread([&] { entered = second->LockFor(0); }).join();
   EXPECT_FALSE(entered) << "the second holder got in while the first held the mutex";
   first->Unlock();
-  other.join();
+  std::thread([&] {
+    entered = second->LockFor(px::os::kWaitForever);
+    second->Unlock();
+  }).join();
   EXPECT_TRUE(entered);
+}
+
+TEST_F(WinSyncTest, AnAbandonedNamedMutexIsTaken) {
+  auto mutex = sync_.CreateNamedMutex(u"Local\\px_port_test_abandoned");
+  ASSERT_NE(mutex, nullptr);
+  std::thread([&] { ASSERT_TRUE(mutex->LockFor(0)); }).join();  // ends holding it
+  EXPECT_TRUE(mutex->LockFor(0));
+  mutex->Unlock();
 }
 
 TEST_F(WinSyncTest, NamedMutexInAMissingNamespaceIsNull) {

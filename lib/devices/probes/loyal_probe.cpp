@@ -19,6 +19,7 @@ constexpr uint32_t kAnswerWaitMs = 120;
 constexpr int kStatusReads = 20;
 constexpr uint32_t kExchangeDelayMs = 8;
 constexpr size_t kBluetoothNameLimit = 60;
+constexpr uint32_t kDeviceMutexWaitMs = 2000;
 
 // "Local\PX_DEV_" and the path with slashes as underscores, other characters upper-cased.
 std::u16string DeviceMutexName(const std::u16string& path) {
@@ -31,21 +32,23 @@ std::u16string DeviceMutexName(const std::u16string& path) {
   return name;
 }
 
-// Holds the device's mutex until the probe ends, whichever way it ends.
+// Holds the device's mutex until the probe ends, whichever way it ends. A holder that
+// keeps it longer than the wait is not waited for: the probe goes on as it does when
+// the mutex cannot be made.
 class DeviceMutexHold {
  public:
   explicit DeviceMutexHold(const std::u16string& path)
-      : mutex_(os::Current().sync->CreateNamedMutex(DeviceMutexName(path))) {
-    if (mutex_) mutex_->Lock();
-  }
+      : mutex_(os::Current().sync->CreateNamedMutex(DeviceMutexName(path))),
+        held_(mutex_ != nullptr && mutex_->LockFor(kDeviceMutexWaitMs)) {}
   ~DeviceMutexHold() {
-    if (mutex_) mutex_->Unlock();
+    if (held_) mutex_->Unlock();
   }
   DeviceMutexHold(const DeviceMutexHold&) = delete;
   DeviceMutexHold& operator=(const DeviceMutexHold&) = delete;
 
  private:
   std::unique_ptr<os::NamedMutex> mutex_;
+  bool held_;
 };
 
 bool ReadReport(ProbeSession& session, uint8_t* report, uint32_t length) {

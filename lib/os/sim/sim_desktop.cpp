@@ -24,14 +24,21 @@ os::WindowId VirtualDesktop::ImeWindowOf(os::WindowId window) {
   return found == windows_.end() ? 0 : found->second.ime;
 }
 
-intptr_t VirtualDesktop::ImeControl(os::WindowId ime, uint32_t request, intptr_t value) {
+bool VirtualDesktop::ImeControl(os::WindowId ime, uint32_t request, intptr_t value, intptr_t* answer) {
+  {
+    std::unique_lock<std::mutex> gate(gate_lock_);
+    gate_opened_.wait(gate, [this] { return !ime_answers_held_; });
+  }
   std::lock_guard<std::mutex> hold(lock_);
   ime_requests_.push_back({ime, request, value});
+  auto found = windows_.find(ime);
+  if (found == windows_.end() || found->second.hung) return false;
   constexpr uint32_t kGetOpenStatus = 5;
   constexpr uint32_t kSetOpenStatus = 6;
-  if (request == kGetOpenStatus) return open_imes_.count(ime) != 0 ? 1 : 0;
+  *answer = 0;
+  if (request == kGetOpenStatus) *answer = open_imes_.count(ime) != 0 ? 1 : 0;
   if (request == kSetOpenStatus) SetImeOpenLocked(ime, value != 0);
-  return 0;
+  return true;
 }
 
 Text VirtualDesktop::ProcessPathOf(os::WindowId window) {
@@ -40,9 +47,17 @@ Text VirtualDesktop::ProcessPathOf(os::WindowId window) {
   return found == windows_.end() ? Text() : found->second.process_path;
 }
 
-os::Point VirtualDesktop::CursorPos() {
+bool VirtualDesktop::CursorPos(os::Point* point) {
   std::lock_guard<std::mutex> hold(lock_);
-  return cursor_;
+  if (!cursor_readable_) return false;
+  *point = cursor_;
+  return true;
+}
+
+os::KeyboardLayout VirtualDesktop::ForegroundLayout() {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(foreground_);
+  return found == windows_.end() ? kLayoutUs : found->second.layout;
 }
 
 int VirtualDesktop::MonitorIndexAt(os::Point point) {
@@ -78,7 +93,16 @@ void VirtualDesktop::SetDarkFrame(os::WindowId window) {
   if (found != windows_.end()) found->second.dark_frame = true;
 }
 
+void VirtualDesktop::HoldImeAnswers(bool held) {
+  {
+    std::lock_guard<std::mutex> gate(gate_lock_);
+    ime_answers_held_ = held;
+  }
+  gate_opened_.notify_all();
+}
+
 void VirtualDesktop::Reset() {
+  HoldImeAnswers(false);
   std::lock_guard<std::mutex> hold(lock_);
   windows_.clear();
   open_imes_.clear();
@@ -87,6 +111,7 @@ void VirtualDesktop::Reset() {
   foreground_ = 0;
   swapped_ = false;
   cursor_ = {};
+  cursor_readable_ = true;
 }
 
 os::WindowId VirtualDesktop::AddWindow(SimWindow window) {
@@ -115,6 +140,11 @@ void VirtualDesktop::SetButtonsSwapped(bool swapped) {
 void VirtualDesktop::SetCursor(os::Point point) {
   std::lock_guard<std::mutex> hold(lock_);
   cursor_ = point;
+}
+
+void VirtualDesktop::SetCursorReadable(bool readable) {
+  std::lock_guard<std::mutex> hold(lock_);
+  cursor_readable_ = readable;
 }
 
 void VirtualDesktop::AddMonitor(SimMonitor monitor) {

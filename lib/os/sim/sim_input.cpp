@@ -1,12 +1,12 @@
 #include <algorithm>
-#include <chrono>
+#include <atomic>
 
 #include "os/sim/sim_platform.h"
 
 namespace px::sim {
 namespace {
 
-// Scan codes of a US keyboard layout for the keys tests use.
+// Scan codes of a US keyboard layout for the keys tests use, in their extended form.
 uint16_t UsScanCode(uint16_t vk) {
   static const char kLetters[] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
                                   0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
@@ -19,8 +19,11 @@ uint16_t UsScanCode(uint16_t vk) {
     case 13: return 0x1C;   // Enter
     case 16: case 160: return 0x2A;  // Shift, left Shift
     case 161: return 0x36;  // right Shift
-    case 17: case 162: case 163: return 0x1D;  // Ctrl
-    case 18: case 164: case 165: return 0x38;  // Alt
+    case 17: case 162: return 0x1D;  // Ctrl, left Ctrl
+    case 163: return 0xE01D;         // right Ctrl
+    case 18: case 164: return 0x38;  // Alt, left Alt
+    case 165: return 0xE038;         // right Alt
+    case 19: return 0xE11D;          // Pause
     case 27: return 0x01;   // Escape
     case 32: return 0x39;   // Space
     case 33: return 0x49;   // Page Up
@@ -33,18 +36,38 @@ uint16_t UsScanCode(uint16_t vk) {
     case 40: return 0x50;   // Down
     case 45: return 0x52;   // Insert
     case 46: return 0x53;   // Delete
-    case 91: return 0x5B;   // left Windows
-    case 92: return 0x5C;   // right Windows
-    case 93: return 0x5D;   // Applications
-    case 111: return 0x35;  // numeric-pad divide
-    case 144: return 0x45;  // Num Lock
-    case 187: return 0x0D;  // plus
-    case 189: return 0x0C;  // minus
-    default: return 0;      // media keys and others map to no scan code
+    case 91: return 0xE05B;   // left Windows
+    case 92: return 0xE05C;   // right Windows
+    case 93: return 0xE05D;   // Applications
+    case 111: return 0xE035;  // numeric-pad divide
+    case 144: return 0x45;    // Num Lock
+    case 166: return 0xE06A;  // browser back
+    case 173: return 0xE020;  // volume mute
+    case 174: return 0xE02E;  // volume down
+    case 175: return 0xE030;  // volume up
+    case 179: return 0xE022;  // play or pause
+    case 187: return 0x0D;    // plus
+    case 189: return 0x0C;    // minus
+    default: return 0;
   }
 }
 
+// The French layout moves A, Q, Z and W.
+uint16_t FrenchScanCode(uint16_t vk) {
+  switch (vk) {
+    case 'A': return UsScanCode('Q');
+    case 'Q': return UsScanCode('A');
+    case 'Z': return UsScanCode('W');
+    case 'W': return UsScanCode('Z');
+    default: return UsScanCode(vk);
+  }
+}
+
+std::atomic<uint64_t> g_sequence{0};
+
 }  // namespace
+
+Stamp NextStamp() { return Stamp{++g_sequence, std::this_thread::get_id()}; }
 
 namespace {
 
@@ -86,20 +109,36 @@ void SimClock::Reset() {
   latest_ms_.store(0);
 }
 
-// Notifies under the lock, so a waiter cannot see the records, return and end the
-// process while this call is still inside the notification.
-void InputRecorder::Inject(const os::InputRecord* records, int count) {
+int InputRecorder::Inject(const os::InputRecord* records, int count) {
   std::lock_guard<std::mutex> hold(lock_);
-  records_.insert(records_.end(), records, records + count);
+  const int taken = accept_at_most_ < 0 ? count : std::min(count, accept_at_most_);
+  for (int i = 0; i < taken; ++i) {
+    records_.push_back(records[i]);
+    stamps_.push_back(NextStamp());
+  }
   ++calls_;
-  arrived_.notify_all();
+  return taken;
 }
 
-uint16_t InputRecorder::ScanCodeOf(uint16_t vk) { return UsScanCode(vk); }
+os::KeyboardLayout InputRecorder::ForegroundLayout() { return Sim().desktop.ForegroundLayout(); }
+
+uint16_t InputRecorder::ScanCodeOf(uint16_t vk, os::KeyboardLayout layout) {
+  return layout == kLayoutFrench ? FrenchScanCode(vk) : UsScanCode(vk);
+}
 
 std::vector<os::InputRecord> InputRecorder::Records() {
   std::lock_guard<std::mutex> hold(lock_);
   return records_;
+}
+
+std::vector<Stamp> InputRecorder::Stamps() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return stamps_;
+}
+
+void InputRecorder::AcceptAtMost(int count) {
+  std::lock_guard<std::mutex> hold(lock_);
+  accept_at_most_ = count;
 }
 
 int InputRecorder::Calls() {
@@ -107,20 +146,18 @@ int InputRecorder::Calls() {
   return calls_;
 }
 
-bool InputRecorder::WaitForRecords(size_t count, uint32_t timeout_ms) {
-  std::unique_lock<std::mutex> hold(lock_);
-  return arrived_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return records_.size() >= count; });
-}
-
 void InputRecorder::Reset() {
   std::lock_guard<std::mutex> hold(lock_);
   records_.clear();
+  stamps_.clear();
   calls_ = 0;
+  accept_at_most_ = -1;
 }
 
 void InputRecorder::Reserve(size_t count) {
   std::lock_guard<std::mutex> hold(lock_);
   records_.reserve(count);
+  stamps_.reserve(count);
 }
 
 }  // namespace px::sim

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +28,15 @@ namespace px::sim {
 
 using os::Text;
 
+// When and where an observable effect happened: a number that orders all effects of
+// the simulated platform, and the thread that caused it.
+struct Stamp {
+  uint64_t sequence = 0;
+  std::thread::id thread;
+};
+
+Stamp NextStamp();
+
 // Virtual time: sleeping advances it at once. A thread that starts a time line of its
 // own (StartTimeline) advances only that; LatestMs() is the furthest any line reached.
 class SimClock : public os::Clock {
@@ -44,25 +54,33 @@ class SimClock : public os::Clock {
   std::atomic<uint64_t> latest_ms_{0};
 };
 
+// Keyboard layouts of the simulated machine.
+constexpr os::KeyboardLayout kLayoutUs = 0x04090409;
+constexpr os::KeyboardLayout kLayoutFrench = 0x040C040C;
+
 // Keeps every injected record in order; `calls` counts the system calls.
 class InputRecorder : public os::InputPort {
  public:
-  void Inject(const os::InputRecord* records, int count) override;
-  uint16_t ScanCodeOf(uint16_t vk) override;
+  int Inject(const os::InputRecord* records, int count) override;
+  os::KeyboardLayout ForegroundLayout() override;
+  uint16_t ScanCodeOf(uint16_t vk, os::KeyboardLayout layout) override;
 
   std::vector<os::InputRecord> Records();
+  std::vector<Stamp> Stamps();  // one per record
   int Calls();
-  // Waits (for at most `timeout_ms` of real time) until `count` records are in.
-  bool WaitForRecords(size_t count, uint32_t timeout_ms);
+  // Every later call takes at most `count` records and refuses the rest, as the system
+  // does for an elevated foreground window; -1 takes all again.
+  void AcceptAtMost(int count);
   void Reset();
   // Keeps capacity for `count` records so that recording does not allocate.
   void Reserve(size_t count);
 
  private:
   std::mutex lock_;
-  std::condition_variable arrived_;
   std::vector<os::InputRecord> records_;
+  std::vector<Stamp> stamps_;
   int calls_ = 0;
+  int accept_at_most_ = -1;
 };
 
 struct SimWindow {
@@ -71,6 +89,8 @@ struct SimWindow {
   os::WindowId focus = 0;  // keyboard focus of the owning thread
   os::WindowId ime = 0;    // default input method window
   bool dark_frame = false;
+  os::KeyboardLayout layout = kLayoutUs;  // of the owning thread
+  bool hung = false;                      // answers no message
 };
 
 struct SimMonitor {
@@ -91,9 +111,9 @@ class VirtualDesktop : public os::DesktopPort {
   os::WindowId ForegroundWindow() override;
   os::WindowId FocusWindowOf(os::WindowId window) override;
   os::WindowId ImeWindowOf(os::WindowId window) override;
-  intptr_t ImeControl(os::WindowId ime, uint32_t request, intptr_t value) override;
+  bool ImeControl(os::WindowId ime, uint32_t request, intptr_t value, intptr_t* answer) override;
   Text ProcessPathOf(os::WindowId window) override;
-  os::Point CursorPos() override;
+  bool CursorPos(os::Point* point) override;
   bool DisplayModeAt(os::Point point, os::DisplayMode* mode) override;
   bool ApplyDisplayMode(os::Point point, const os::DisplayMode& mode) override;
   void SetDarkFrame(os::WindowId window) override;
@@ -105,10 +125,15 @@ class VirtualDesktop : public os::DesktopPort {
   void SetForeground(os::WindowId id);
   void SetButtonsSwapped(bool swapped);
   void SetCursor(os::Point point);
+  void SetCursorReadable(bool readable);
+  os::KeyboardLayout ForegroundLayout();
   void AddMonitor(SimMonitor monitor);
   std::vector<SimMonitor> Monitors();
   void SetImeOpen(os::WindowId ime, bool open);
   bool ImeOpen(os::WindowId ime);
+  // While held, input method requests wait (in real time) until released: a thread
+  // that asks stops there, as behind a slow program.
+  void HoldImeAnswers(bool held);
   std::vector<ImeRequest> ImeRequests();
 
  private:
@@ -116,6 +141,9 @@ class VirtualDesktop : public os::DesktopPort {
   void SetImeOpenLocked(os::WindowId ime, bool open);
 
   std::mutex lock_;
+  std::mutex gate_lock_;
+  std::condition_variable gate_opened_;
+  bool ime_answers_held_ = false;
   std::map<os::WindowId, SimWindow> windows_;
   std::set<os::WindowId> open_imes_;
   std::vector<ImeRequest> ime_requests_;
@@ -124,40 +152,53 @@ class VirtualDesktop : public os::DesktopPort {
   os::WindowId next_id_ = 0x100;
   bool swapped_ = false;
   os::Point cursor_;
+  bool cursor_readable_ = true;
+};
+
+// What a thread did through the shell: the effect and its stamp.
+struct ShellEffect {
+  enum Kind { kExecute, kToggleDesktop, kLockWorkstation, kWriteBrightness } kind;
+  os::ShellCommand command;  // kExecute
+  int brightness = 0;        // kWriteBrightness
+  Stamp stamp;
 };
 
 class ShellRecorder : public os::ShellPort {
  public:
   void Execute(const os::ShellCommand& command) override;
-  void ToggleDesktop() override;
   void LockWorkstation() override;
   bool FileExists(const Text& path) override;
   Text ExpandEnvironment(const Text& text) override;
-  bool ReadBrightness(int* percent) override;
-  bool WriteBrightness(int percent) override;
-  bool EnterCom() override;
-  void LeaveCom() override;
+  std::unique_ptr<os::ComSession> OpenComSession() override;
 
   void Reset();
+  std::vector<ShellEffect> Effects();
   std::vector<os::ShellCommand> Commands();
-  int DesktopToggles();
-  int WorkstationLocks();
   void AddFile(const Text& path);
   void SetEnvironment(const Text& name, const Text& value);
   // A monitor with a brightness control; without one brightness cannot be read.
   void SetBrightness(int percent);
   int Brightness();
-  int ComDepth();
+  // COM sessions open now, and the threads that ever opened one.
+  int OpenSessions();
+  std::vector<std::thread::id> SessionThreads();
+
+  // For the sessions.
+  bool ReadBrightness(int* percent);
+  bool WriteBrightness(int percent);
+  void ToggleDesktop();
+  void CloseSession();
 
  private:
+  void Record(ShellEffect::Kind kind, const os::ShellCommand& command, int brightness);
+
   std::mutex lock_;
-  std::vector<os::ShellCommand> commands_;
+  std::vector<ShellEffect> effects_;
   std::set<Text> files_;
   std::map<Text, Text> environment_;
-  int desktop_toggles_ = 0;
-  int workstation_locks_ = 0;
   int brightness_ = -1;
-  int com_depth_ = 0;
+  int open_sessions_ = 0;
+  std::vector<std::thread::id> session_threads_;
 };
 
 class SimRegistry : public os::RegistryPort {
@@ -171,6 +212,16 @@ class SimRegistry : public os::RegistryPort {
   std::map<std::pair<Text, Text>, Text> values_;
 };
 
+// The state of one simulated event, shared by the event and the platform's list.
+struct SimEventState {
+  std::mutex lock;
+  std::condition_variable changed;
+  bool manual_reset = false;
+  bool inheritable = false;
+  bool signalled = false;
+  int sets = 0;
+};
+
 class SimSync : public os::SyncPort {
  public:
   std::unique_ptr<os::Event> CreateEvent(bool manual_reset, bool signalled, bool inheritable) override;
@@ -180,27 +231,30 @@ class SimSync : public os::SyncPort {
   int HeldNamedMutexes();
   void CountHold(int change);
   int EventsCreated();
-  // Pulses of all events made here.
-  int Pulses();
-  void CountPulse();
+  // The events made here, in order of creation; they live as long as the process.
+  std::shared_ptr<SimEventState> EventAt(int index);
 
  private:
   std::mutex lock_;
   std::vector<Text> mutex_names_;
   int held_mutexes_ = 0;
-  int events_created_ = 0;
-  int pulses_ = 0;
+  std::vector<std::shared_ptr<SimEventState>> events_;
 };
 
 class SimResources : public os::ResourcePort {
  public:
   bool Find(os::ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) override;
+  void HoldOwnModule() override;
+  void ReleaseOwnModule() override;
   void Add(os::ModuleId module, unsigned id, const Text& type, std::vector<uint8_t> bytes);
   void Reset();
+  // How many holds on the library's own module are in place.
+  int OwnModuleHolds();
 
  private:
   std::mutex lock_;
   std::map<std::tuple<os::ModuleId, unsigned, Text>, std::vector<uint8_t>> resources_;
+  int own_module_holds_ = 0;
 };
 
 struct SimPlatform {

@@ -1,21 +1,33 @@
 #include "os/sim/sim_platform.h"
 
 namespace px::sim {
+namespace {
 
-void ShellRecorder::Execute(const os::ShellCommand& command) {
+class SimComSession : public os::ComSession {
+ public:
+  explicit SimComSession(ShellRecorder& shell) : shell_(shell) {}
+  ~SimComSession() override { shell_.CloseSession(); }
+  bool ReadBrightness(int* percent) override { return shell_.ReadBrightness(percent); }
+  bool WriteBrightness(int percent) override { return shell_.WriteBrightness(percent); }
+  void ToggleDesktop() override { shell_.ToggleDesktop(); }
+
+ private:
+  ShellRecorder& shell_;
+};
+
+}  // namespace
+
+void ShellRecorder::Record(ShellEffect::Kind kind, const os::ShellCommand& command, int brightness) {
+  const Stamp stamp = NextStamp();
   std::lock_guard<std::mutex> hold(lock_);
-  commands_.push_back(command);
+  effects_.push_back(ShellEffect{kind, command, brightness, stamp});
 }
 
-void ShellRecorder::ToggleDesktop() {
-  std::lock_guard<std::mutex> hold(lock_);
-  ++desktop_toggles_;
-}
+void ShellRecorder::Execute(const os::ShellCommand& command) { Record(ShellEffect::kExecute, command, 0); }
 
-void ShellRecorder::LockWorkstation() {
-  std::lock_guard<std::mutex> hold(lock_);
-  ++workstation_locks_;
-}
+void ShellRecorder::ToggleDesktop() { Record(ShellEffect::kToggleDesktop, {}, 0); }
+
+void ShellRecorder::LockWorkstation() { Record(ShellEffect::kLockWorkstation, {}, 0); }
 
 bool ShellRecorder::FileExists(const Text& path) {
   std::lock_guard<std::mutex> hold(lock_);
@@ -48,46 +60,59 @@ bool ShellRecorder::ReadBrightness(int* percent) {
 }
 
 bool ShellRecorder::WriteBrightness(int percent) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (brightness_ < 0) return false;
-  brightness_ = percent;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (brightness_ < 0) return false;
+    brightness_ = percent;
+  }
+  Record(ShellEffect::kWriteBrightness, {}, percent);
   return true;
 }
 
-bool ShellRecorder::EnterCom() {
+std::unique_ptr<os::ComSession> ShellRecorder::OpenComSession() {
   std::lock_guard<std::mutex> hold(lock_);
-  ++com_depth_;
-  return true;
+  ++open_sessions_;
+  session_threads_.push_back(std::this_thread::get_id());
+  return std::make_unique<SimComSession>(*this);
 }
 
-void ShellRecorder::LeaveCom() {
+void ShellRecorder::CloseSession() {
   std::lock_guard<std::mutex> hold(lock_);
-  --com_depth_;
+  --open_sessions_;
 }
 
+int ShellRecorder::OpenSessions() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return open_sessions_;
+}
+
+std::vector<std::thread::id> ShellRecorder::SessionThreads() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return session_threads_;
+}
+
+// Sessions stay as they are: they belong to threads that outlive a reset.
 void ShellRecorder::Reset() {
   std::lock_guard<std::mutex> hold(lock_);
-  commands_.clear();
+  effects_.clear();
   files_.clear();
   environment_.clear();
-  desktop_toggles_ = 0;
-  workstation_locks_ = 0;
   brightness_ = -1;
+  session_threads_.clear();
+}
+
+std::vector<ShellEffect> ShellRecorder::Effects() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return effects_;
 }
 
 std::vector<os::ShellCommand> ShellRecorder::Commands() {
   std::lock_guard<std::mutex> hold(lock_);
-  return commands_;
-}
-
-int ShellRecorder::DesktopToggles() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return desktop_toggles_;
-}
-
-int ShellRecorder::WorkstationLocks() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return workstation_locks_;
+  std::vector<os::ShellCommand> commands;
+  for (const ShellEffect& effect : effects_) {
+    if (effect.kind == ShellEffect::kExecute) commands.push_back(effect.command);
+  }
+  return commands;
 }
 
 void ShellRecorder::AddFile(const Text& path) {
@@ -108,11 +133,6 @@ void ShellRecorder::SetBrightness(int percent) {
 int ShellRecorder::Brightness() {
   std::lock_guard<std::mutex> hold(lock_);
   return brightness_;
-}
-
-int ShellRecorder::ComDepth() {
-  std::lock_guard<std::mutex> hold(lock_);
-  return com_depth_;
 }
 
 }  // namespace px::sim

@@ -8,56 +8,44 @@ namespace {
 
 class SimEvent : public os::Event {
  public:
-  SimEvent(SimSync& owner, bool manual_reset, bool signalled)
-      : owner_(owner), manual_reset_(manual_reset), signalled_(signalled) {}
+  explicit SimEvent(std::shared_ptr<SimEventState> state) : state_(std::move(state)) {}
 
   void Set() override {
-    std::lock_guard<std::mutex> hold(lock_);
-    signalled_ = true;
-    changed_.notify_all();
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->signalled = true;
+    ++state_->sets;
+    state_->changed.notify_all();
   }
 
   void Reset() override {
-    std::lock_guard<std::mutex> hold(lock_);
-    signalled_ = false;
-  }
-
-  void Pulse() override {
-    {
-      std::lock_guard<std::mutex> hold(lock_);
-      ++generation_;
-      signalled_ = false;
-      changed_.notify_all();
-    }
-    owner_.CountPulse();
+    std::lock_guard<std::mutex> hold(state_->lock);
+    state_->signalled = false;
   }
 
   bool Wait(uint32_t timeout_ms) override {
-    std::unique_lock<std::mutex> hold(lock_);
-    const uint64_t generation = generation_;
-    bool woken = changed_.wait_for(hold, std::chrono::milliseconds(timeout_ms),
-                                   [&] { return signalled_ || generation_ != generation; });
-    if (woken && !manual_reset_) signalled_ = false;
+    std::unique_lock<std::mutex> hold(state_->lock);
+    const bool woken = state_->changed.wait_for(hold, std::chrono::milliseconds(timeout_ms),
+                                                [&] { return state_->signalled; });
+    if (woken && !state_->manual_reset) state_->signalled = false;
     return woken;
   }
 
+  // The simulated threads own no windows: there are no messages to dispatch.
+  bool WaitDispatching(uint32_t timeout_ms) override { return Wait(timeout_ms); }
+
  private:
-  SimSync& owner_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool manual_reset_;
-  bool signalled_;
-  uint64_t generation_ = 0;
+  std::shared_ptr<SimEventState> state_;
 };
 
 // Within one process a named mutex is a plain lock; the owner counts the holds.
 class SimNamedMutex : public os::NamedMutex {
  public:
   explicit SimNamedMutex(SimSync& owner) : owner_(owner) {}
-  void Lock() override {
+  bool LockFor(uint32_t timeout_ms) override {
     std::unique_lock<std::mutex> hold(lock_);
-    released_.wait(hold, [&] { return !held_; });
+    if (!released_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return !held_; })) return false;
     Take();
+    return true;
   }
   void Unlock() override {
     {
@@ -66,12 +54,6 @@ class SimNamedMutex : public os::NamedMutex {
     }
     owner_.CountHold(-1);
     released_.notify_one();
-  }
-  bool LockFor(uint32_t timeout_ms) override {
-    std::unique_lock<std::mutex> hold(lock_);
-    if (!released_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return !held_; })) return false;
-    Take();
-    return true;
   }
 
  private:
@@ -106,10 +88,14 @@ void SimRegistry::Reset() {
   values_.clear();
 }
 
-std::unique_ptr<os::Event> SimSync::CreateEvent(bool manual_reset, bool signalled, bool) {
+std::unique_ptr<os::Event> SimSync::CreateEvent(bool manual_reset, bool signalled, bool inheritable) {
+  auto state = std::make_shared<SimEventState>();
+  state->manual_reset = manual_reset;
+  state->signalled = signalled;
+  state->inheritable = inheritable;
   std::lock_guard<std::mutex> hold(lock_);
-  ++events_created_;
-  return std::make_unique<SimEvent>(*this, manual_reset, signalled);
+  events_.push_back(state);
+  return std::make_unique<SimEvent>(std::move(state));
 }
 
 std::unique_ptr<os::NamedMutex> SimSync::CreateNamedMutex(const Text& name) {
@@ -135,17 +121,12 @@ void SimSync::CountHold(int change) {
 
 int SimSync::EventsCreated() {
   std::lock_guard<std::mutex> hold(lock_);
-  return events_created_;
+  return static_cast<int>(events_.size());
 }
 
-int SimSync::Pulses() {
+std::shared_ptr<SimEventState> SimSync::EventAt(int index) {
   std::lock_guard<std::mutex> hold(lock_);
-  return pulses_;
-}
-
-void SimSync::CountPulse() {
-  std::lock_guard<std::mutex> hold(lock_);
-  ++pulses_;
+  return index >= 0 && index < static_cast<int>(events_.size()) ? events_[index] : nullptr;
 }
 
 bool SimResources::Find(os::ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) {
@@ -155,6 +136,21 @@ bool SimResources::Find(os::ModuleId module, unsigned id, const Text& type, cons
   *data = found->second.data();
   *size = static_cast<uint32_t>(found->second.size());
   return true;
+}
+
+void SimResources::HoldOwnModule() {
+  std::lock_guard<std::mutex> hold(lock_);
+  ++own_module_holds_;
+}
+
+void SimResources::ReleaseOwnModule() {
+  std::lock_guard<std::mutex> hold(lock_);
+  --own_module_holds_;
+}
+
+int SimResources::OwnModuleHolds() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return own_module_holds_;
 }
 
 void SimResources::Add(os::ModuleId module, unsigned id, const Text& type, std::vector<uint8_t> bytes) {

@@ -8,7 +8,10 @@ namespace px::os::win32 {
 namespace {
 
 constexpr DWORD kMaxPathChars = 32768;
-constexpr DWORD kDarkFrameAttribute = 19;
+// The dark-frame attribute of the window manager: its number since Windows 10 2004, and
+// before.
+constexpr DWORD kDarkFrameAttribute = 20;
+constexpr DWORD kDarkFrameAttributeBefore2004 = 19;
 
 // The display device under `point` and its current mode.
 bool CurrentModeAt(Point point, MONITORINFOEXW* monitor, DEVMODEW* mode) {
@@ -23,6 +26,12 @@ bool CurrentModeAt(Point point, MONITORINFOEXW* monitor, DEVMODEW* mode) {
 }
 
 }  // namespace
+
+bool SetDarkFrameWith(HWND window, SetWindowAttributeFunction set_attribute) {
+  const BOOL dark = TRUE;  // a 32-bit 1
+  return SUCCEEDED(set_attribute(window, kDarkFrameAttribute, &dark, sizeof(dark))) ||
+         SUCCEEDED(set_attribute(window, kDarkFrameAttributeBefore2004, &dark, sizeof(dark)));
+}
 
 bool WinDesktop::ButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
 
@@ -42,8 +51,17 @@ WindowId WinDesktop::ImeWindowOf(WindowId window) {
   return IdOf(ImmGetDefaultIMEWnd(WindowOf(window)));
 }
 
-intptr_t WinDesktop::ImeControl(WindowId ime, uint32_t request, intptr_t value) {
-  return SendMessageW(WindowOf(ime), WM_IME_CONTROL, request, value);
+// The input method window belongs to another program, which may be busy or hung: the
+// request gives up after a short bound, or at once when the system already knows the
+// program as hung.
+bool WinDesktop::ImeControl(WindowId ime, uint32_t request, intptr_t value, intptr_t* answer) {
+  DWORD_PTR result = 0;
+  if (!SendMessageTimeoutW(WindowOf(ime), WM_IME_CONTROL, request, value, SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT,
+                           kImeAnswerTimeoutMs, &result)) {
+    return false;
+  }
+  *answer = static_cast<intptr_t>(result);
+  return true;
 }
 
 Text WinDesktop::ProcessPathOf(WindowId window) {
@@ -58,10 +76,11 @@ Text WinDesktop::ProcessPathOf(WindowId window) {
   return path;
 }
 
-Point WinDesktop::CursorPos() {
-  POINT point = {};
-  if (!GetCursorPos(&point)) return Point();
-  return Point{point.x, point.y};
+bool WinDesktop::CursorPos(Point* point) {
+  POINT cursor = {};
+  if (!GetCursorPos(&cursor)) return false;
+  *point = Point{cursor.x, cursor.y};
+  return true;
 }
 
 bool WinDesktop::DisplayModeAt(Point point, DisplayMode* mode) {
@@ -86,9 +105,6 @@ bool WinDesktop::ApplyDisplayMode(Point point, const DisplayMode& mode) {
   return ChangeDisplaySettingsExW(monitor.szDevice, &wanted, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
 }
 
-void WinDesktop::SetDarkFrame(WindowId window) {
-  const BOOL dark = TRUE;  // a 32-bit 1
-  DwmSetWindowAttribute(WindowOf(window), kDarkFrameAttribute, &dark, sizeof(dark));
-}
+void WinDesktop::SetDarkFrame(WindowId window) { SetDarkFrameWith(WindowOf(window), DwmSetWindowAttribute); }
 
 }  // namespace px::os::win32

@@ -1,10 +1,12 @@
-// Pictures and paths through GDI+. The host starts GDI+ before it asks for either.
+// Pictures and paths through GDI+. The host starts GDI+ before it asks for either (see
+// pxlib.h).
 #include "os/win32/win32_platform.h"
 
 // After windows.h: mingw's GDI+ headers take IStream and the GDI types from it.
 #include <gdiplus.h>
 
 #include <cstring>
+#include <new>
 
 #include "os/drawing.h"
 
@@ -39,8 +41,13 @@ PX_PICTURE* DecodePicture(const uint8_t* data, uint32_t size) {
     GlobalFree(block);
     return nullptr;
   }
-  Gdiplus::Bitmap* picture = Gdiplus::Bitmap::FromStream(stream.get());
-  if (picture != nullptr && picture->GetLastStatus() != Gdiplus::Ok) {
+  // GDI+ hands out the memory of its objects only while it runs; its own operator new
+  // would construct the picture on a null pointer when it does not. So: no GDI+, no
+  // picture. Deleting the picture gives the memory back to GDI+.
+  void* memory = Gdiplus::DllExports::GdipAlloc(sizeof(Gdiplus::Bitmap));
+  if (memory == nullptr) return nullptr;
+  Gdiplus::Bitmap* picture = ::new (memory) Gdiplus::Bitmap(stream.get());
+  if (picture->GetLastStatus() != Gdiplus::Ok) {
     delete picture;
     return nullptr;
   }

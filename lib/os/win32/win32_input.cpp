@@ -14,6 +14,7 @@ static_assert(kMouseMove == MOUSEEVENTF_MOVE && kMouseLeftDown == MOUSEEVENTF_LE
                   kMouseHWheel == MOUSEEVENTF_HWHEEL,
               "mouse flags are the system's");
 static_assert(kWheelDelta == WHEEL_DELTA, "one wheel notch");
+static_assert(sizeof(KeyboardLayout) == sizeof(HKL), "a layout holds an HKL");
 
 // Records per SendInput call; the library injects at most eight at once.
 constexpr int kChunk = 16;
@@ -41,15 +42,28 @@ INPUT SystemInput(const InputRecord& record) {
 
 }  // namespace
 
-void WinInput::Inject(const InputRecord* records, int count) {
+int WinInput::Inject(const InputRecord* records, int count) {
   INPUT inputs[kChunk];
+  int taken = 0;
   for (int start = 0; start < count; start += kChunk) {
     const int length = count - start < kChunk ? count - start : kChunk;
     for (int i = 0; i < length; ++i) inputs[i] = SystemInput(records[start + i]);
-    SendInput(static_cast<UINT>(length), inputs, sizeof(INPUT));
+    const int sent = static_cast<int>(SendInput(static_cast<UINT>(length), inputs, sizeof(INPUT)));
+    taken += sent;
+    if (sent < length) break;  // refused: the rest would arrive out of context
   }
+  return taken;
 }
 
-uint16_t WinInput::ScanCodeOf(uint16_t vk) { return static_cast<uint16_t>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)); }
+KeyboardLayout WinInput::ForegroundLayout() {
+  const HWND foreground = GetForegroundWindow();
+  const DWORD thread = foreground == nullptr ? 0 : GetWindowThreadProcessId(foreground, nullptr);
+  return reinterpret_cast<KeyboardLayout>(GetKeyboardLayout(thread));  // thread 0: this thread's
+}
+
+uint16_t WinInput::ScanCodeOf(uint16_t vk, KeyboardLayout layout) {
+  // The extended form keeps the E0 prefix that the plain mapping drops.
+  return static_cast<uint16_t>(MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC_EX, reinterpret_cast<HKL>(layout)));
+}
 
 }  // namespace px::os::win32

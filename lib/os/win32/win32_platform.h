@@ -9,6 +9,8 @@
 // The port method SyncPort::CreateEvent; the system function is called as CreateEventW.
 #undef CreateEvent
 
+#include <atomic>
+
 #include "os/platform.h"
 
 namespace px::os::win32 {
@@ -61,6 +63,10 @@ class ComRef {
   void** OutVoid() { return reinterpret_cast<void**>(&pointer_); }
   T* get() const { return pointer_; }
   T* operator->() const { return pointer_; }
+  void Reset() {
+    if (pointer_ != nullptr) pointer_->Release();
+    pointer_ = nullptr;
+  }
   explicit operator bool() const { return pointer_ != nullptr; }
 
  private:
@@ -75,9 +81,21 @@ class WinClock : public Clock {
 
 class WinInput : public InputPort {
  public:
-  void Inject(const InputRecord* records, int count) override;
-  uint16_t ScanCodeOf(uint16_t vk) override;
+  int Inject(const InputRecord* records, int count) override;
+  KeyboardLayout ForegroundLayout() override;
+  uint16_t ScanCodeOf(uint16_t vk, KeyboardLayout layout) override;
 };
+
+// How long another program's window may take to answer an input method request.
+constexpr UINT kImeAnswerTimeoutMs = 250;
+
+// DwmSetWindowAttribute's signature, so that the dark frame can be asked of a stand-in.
+using SetWindowAttributeFunction = HRESULT(WINAPI*)(HWND, DWORD, LPCVOID, DWORD);
+
+// Asks for a dark window frame under the attribute number of current Windows (20) and,
+// when that is refused, under the number of Windows 10 before 2004 (19). True when one
+// was taken.
+bool SetDarkFrameWith(HWND window, SetWindowAttributeFunction set_attribute);
 
 class WinDesktop : public DesktopPort {
  public:
@@ -85,9 +103,9 @@ class WinDesktop : public DesktopPort {
   WindowId ForegroundWindow() override;
   WindowId FocusWindowOf(WindowId window) override;
   WindowId ImeWindowOf(WindowId window) override;
-  intptr_t ImeControl(WindowId ime, uint32_t request, intptr_t value) override;
+  bool ImeControl(WindowId ime, uint32_t request, intptr_t value, intptr_t* answer) override;
   Text ProcessPathOf(WindowId window) override;
-  Point CursorPos() override;
+  bool CursorPos(Point* point) override;
   bool DisplayModeAt(Point point, DisplayMode* mode) override;
   bool ApplyDisplayMode(Point point, const DisplayMode& mode) override;
   void SetDarkFrame(WindowId window) override;
@@ -96,14 +114,10 @@ class WinDesktop : public DesktopPort {
 class WinShell : public ShellPort {
  public:
   void Execute(const ShellCommand& command) override;
-  void ToggleDesktop() override;
   void LockWorkstation() override;
   bool FileExists(const Text& path) override;
   Text ExpandEnvironment(const Text& text) override;
-  bool ReadBrightness(int* percent) override;
-  bool WriteBrightness(int percent) override;
-  bool EnterCom() override;
-  void LeaveCom() override;
+  std::unique_ptr<ComSession> OpenComSession() override;
 };
 
 class WinRegistry : public RegistryPort {
@@ -120,6 +134,12 @@ class WinSync : public SyncPort {
 class WinResources : public ResourcePort {
  public:
   bool Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) override;
+  void HoldOwnModule() override;
+  void ReleaseOwnModule() override;
+
+ private:
+  std::atomic<HMODULE> own_module_{nullptr};
+  std::atomic<int> own_module_holds_{0};
 };
 
 }  // namespace px::os::win32

@@ -1,12 +1,13 @@
-// Opening files and programs, the shell's system actions, monitor brightness (WMI)
-// and COM on the calling thread.
+// Opening files and programs, the shell's system actions, and the COM session with the
+// monitor brightness it reaches through WMI.
 #include "os/win32/win32_platform.h"
 
 #include <shellapi.h>
-#include <wbemidl.h>
 
 #include <algorithm>
 #include <string>
+
+#include "os/win32/win32_wmi.h"
 
 namespace px::os::win32 {
 namespace {
@@ -16,141 +17,84 @@ static_assert(kShowNormal == SW_SHOWNORMAL && kShowHidden == SW_HIDE, "show comm
 // The shell's scripting object, Shell.Application.
 constexpr CLSID kShellApplication = {0x13709620, 0xC279, 0x11CE, {0xA4, 0x9E, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
-class Bstr {
+class WinComSession : public ComSession {
  public:
-  explicit Bstr(const wchar_t* text) : text_(SysAllocString(text)) {}
-  ~Bstr() { SysFreeString(text_); }
-  Bstr(const Bstr&) = delete;
-  Bstr& operator=(const Bstr&) = delete;
-
-  BSTR get() const { return text_; }
-  explicit operator bool() const { return text_ != nullptr; }
-
- private:
-  BSTR text_;
-};
-
-class Variant {
- public:
-  Variant() { VariantInit(&value_); }
-  ~Variant() { VariantClear(&value_); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-
-  VARIANT* get() { return &value_; }
-
- private:
-  VARIANT value_;
-};
-
-// COM for one WMI exchange; a thread already in an apartment stays in it.
-class WmiCom {
- public:
-  WmiCom() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-  ~WmiCom() {
-    if (SUCCEEDED(result_)) CoUninitialize();
+  // `leave`: this session entered COM and leaves it when it ends.
+  explicit WinComSession(bool leave) : leave_(leave) {}
+  ~WinComSession() override {
+    monitors_.Reset();  // proxies go before COM does
+    if (leave_) CoUninitialize();
   }
-  WmiCom(const WmiCom&) = delete;
-  WmiCom& operator=(const WmiCom&) = delete;
+  WinComSession(const WinComSession&) = delete;
+  WinComSession& operator=(const WinComSession&) = delete;
 
-  bool usable() const { return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE; }
+  bool ReadBrightness(int* percent) override;
+  bool WriteBrightness(int percent) override;
+  void ToggleDesktop() override;
 
  private:
-  HRESULT result_;
+  IWbemServices* Monitors();
+  bool FindActiveMonitor(IWbemClassObject** monitor);
+  bool SetBrightness(int percent);
+
+  bool leave_;
+  ComRef<IWbemServices> monitors_;  // the connection, kept while it works
 };
 
-// Process-wide COM security, set once; a host that set it first is fine.
-bool ProcessSecurityReady() {
-  static const HRESULT result =
-      CoInitializeSecurity(nullptr, -1, nullptr, nullptr, RPC_C_AUTHN_LEVEL_DEFAULT, RPC_C_IMP_LEVEL_IMPERSONATE,
-                           nullptr, EOAC_NONE, nullptr);
-  return SUCCEEDED(result) || result == RPC_E_TOO_LATE;
+// The connection to the monitor classes, made on first use.
+IWbemServices* WinComSession::Monitors() {
+  if (!monitors_ && !ConnectWmi(L"ROOT\\WMI", monitors_.Out())) monitors_.Reset();
+  return monitors_.get();
 }
 
-bool ConnectMonitorClasses(IWbemServices** services) {
-  ComRef<IWbemLocator> locator;
-  if (FAILED(CoCreateInstance(CLSID_WbemLocator, nullptr, CLSCTX_INPROC_SERVER, IID_IWbemLocator,
-                              locator.OutVoid()))) {
+// The brightness control of the display in use: a laptop panel that is switched off
+// keeps an inactive one.
+bool WinComSession::FindActiveMonitor(IWbemClassObject** monitor) {
+  IWbemServices* services = Monitors();
+  return services != nullptr &&
+         FindObject(
+             services, L"SELECT * FROM WmiMonitorBrightness",
+             [](IWbemClassObject* object) { return IsTrue(object, L"Active"); }, monitor);
+}
+
+bool WinComSession::ReadBrightness(int* percent) {
+  ComRef<IWbemClassObject> monitor;
+  Variant current;
+  if (!FindActiveMonitor(monitor.Out()) || !ReadProperty(monitor.get(), L"CurrentBrightness", VT_UI1, &current)) {
+    monitors_.Reset();  // the next call connects again
     return false;
   }
-  Bstr name(L"ROOT\\WMI");
-  if (!name || FAILED(locator->ConnectServer(name.get(), nullptr, nullptr, nullptr, 0, nullptr, nullptr, services))) {
+  *percent = current.get()->bVal;
+  return true;
+}
+
+bool WinComSession::WriteBrightness(int percent) {
+  if (SetBrightness(percent)) return true;
+  monitors_.Reset();
+  return false;
+}
+
+// WmiSetBrightness on the methods object of the same monitor instance, addressed by its
+// own path: instance names hold backslashes ("DISPLAY\\BOE0868\\4&…") that a path put
+// together by hand would have to escape.
+bool WinComSession::SetBrightness(int percent) {
+  ComRef<IWbemClassObject> monitor;
+  std::wstring instance;
+  if (!FindActiveMonitor(monitor.Out()) || !ReadText(monitor.get(), L"InstanceName", &instance)) return false;
+  std::wstring path;
+  if (!FindObjectPath(monitors_.get(), L"SELECT * FROM WmiMonitorBrightnessMethods", L"InstanceName", instance,
+                      &path)) {
     return false;
   }
-  return SUCCEEDED(CoSetProxyBlanket(*services, RPC_C_AUTHN_WINNT, RPC_C_AUTHZ_NONE, nullptr, RPC_C_AUTHN_LEVEL_CALL,
-                                     RPC_C_IMP_LEVEL_IMPERSONATE, nullptr, EOAC_NONE));
+  MethodArgument arguments[2] = {{L"Brightness", {}}, {L"Timeout", {}}};
+  arguments[0].value.vt = VT_UI1;
+  arguments[0].value.bVal = static_cast<BYTE>(std::clamp(percent, 0, 100));
+  arguments[1].value.vt = VT_I4;
+  arguments[1].value.lVal = 0;
+  return CallMethod(monitors_.get(), L"WmiMonitorBrightnessMethods", path, L"WmiSetBrightness", arguments, 2);
 }
 
-// The first object a WQL query returns.
-bool FirstObject(IWbemServices* services, const wchar_t* query, IWbemClassObject** object) {
-  Bstr language(L"WQL");
-  Bstr text(query);
-  ComRef<IEnumWbemClassObject> objects;
-  if (!language || !text ||
-      FAILED(services->ExecQuery(language.get(), text.get(), WBEM_FLAG_FORWARD_ONLY | WBEM_FLAG_RETURN_IMMEDIATELY,
-                                 nullptr, objects.Out()))) {
-    return false;
-  }
-  ULONG returned = 0;
-  return SUCCEEDED(objects->Next(WBEM_INFINITE, 1, object, &returned)) && returned == 1;
-}
-
-bool PutParameter(IWbemClassObject* parameters, const wchar_t* name, VARIANT value) {
-  return SUCCEEDED(parameters->Put(name, 0, &value, 0));
-}
-
-// Calls WmiSetBrightness on the monitor instance `instance_name`.
-bool SetBrightness(IWbemServices* services, const wchar_t* instance_name, BYTE percent) {
-  const std::wstring path = std::wstring(L"WmiMonitorBrightnessMethods.InstanceName='") + instance_name + L"'";
-  Bstr path_text(path.c_str());
-  Bstr class_name(L"WmiMonitorBrightnessMethods");
-  Bstr method(L"WmiSetBrightness");
-  ComRef<IWbemClassObject> methods_class;
-  ComRef<IWbemClassObject> parameters_class;
-  ComRef<IWbemClassObject> parameters;
-  VARIANT brightness = {};
-  brightness.vt = VT_UI1;
-  brightness.bVal = percent;
-  VARIANT timeout = {};
-  timeout.vt = VT_I4;
-  timeout.lVal = 0;
-  return path_text && class_name && method &&
-         SUCCEEDED(services->GetObject(class_name.get(), 0, nullptr, methods_class.Out(), nullptr)) &&
-         SUCCEEDED(methods_class->GetMethod(L"WmiSetBrightness", 0, parameters_class.Out(), nullptr)) &&
-         SUCCEEDED(parameters_class->SpawnInstance(0, parameters.Out())) &&
-         PutParameter(parameters.get(), L"Brightness", brightness) &&
-         PutParameter(parameters.get(), L"Timeout", timeout) &&
-         SUCCEEDED(services->ExecMethod(path_text.get(), method.get(), 0, nullptr, parameters.get(), nullptr, nullptr));
-}
-
-// A connection to the monitor classes of WMI, with COM held for its life.
-class MonitorClasses {
- public:
-  MonitorClasses() : connected_(com_.usable() && ProcessSecurityReady() && ConnectMonitorClasses(services_.Out())) {}
-
-  // One property of the first object a query returns, when it has the given type.
-  bool ReadFirst(const wchar_t* query, const wchar_t* property, VARTYPE type, Variant* value) {
-    ComRef<IWbemClassObject> object;
-    return connected_ && FirstObject(services_.get(), query, object.Out()) &&
-           SUCCEEDED(object->Get(property, 0, value->get(), nullptr, nullptr)) && value->get()->vt == type;
-  }
-
-  IWbemServices* services() const { return services_.get(); }
-
- private:
-  WmiCom com_;
-  ComRef<IWbemServices> services_;
-  bool connected_;
-};
-
-}  // namespace
-
-void WinShell::Execute(const ShellCommand& command) {
-  ShellExecuteW(nullptr, WideOrNull(command.verb), Wide(command.file), WideOrNull(command.parameters), nullptr,
-                command.show);
-}
-
-void WinShell::ToggleDesktop() {
+void WinComSession::ToggleDesktop() {
   ComRef<IDispatch> shell;
   if (FAILED(CoCreateInstance(kShellApplication, nullptr, CLSCTX_ALL, IID_IDispatch, shell.OutVoid()))) return;
   wchar_t name[] = L"ToggleDesktop";
@@ -159,6 +103,21 @@ void WinShell::ToggleDesktop() {
   if (FAILED(shell->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &method))) return;
   DISPPARAMS no_arguments = {};
   shell->Invoke(method, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &no_arguments, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+void WinShell::Execute(const ShellCommand& command) {
+  SHELLEXECUTEINFOW info = {};
+  info.cbSize = sizeof(info);
+  // Done before the call returns, with no hand-off to a thread of the shell's that could
+  // outlive the library, and no message box when the file cannot be opened.
+  info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = WideOrNull(command.verb);
+  info.lpFile = Wide(command.file);
+  info.lpParameters = WideOrNull(command.parameters);
+  info.nShow = command.show;
+  ShellExecuteExW(&info);
 }
 
 void WinShell::LockWorkstation() { LockWorkStation(); }
@@ -178,30 +137,12 @@ Text WinShell::ExpandEnvironment(const Text& text) {
   return expanded;
 }
 
-bool WinShell::ReadBrightness(int* percent) {
-  MonitorClasses monitors;
-  Variant current;
-  if (!monitors.ReadFirst(L"SELECT * FROM WmiMonitorBrightness", L"CurrentBrightness", VT_UI1, &current)) {
-    return false;
-  }
-  *percent = current.get()->bVal;
-  return true;
+// A single-threaded apartment, as the shell asks of its callers. A thread already in the
+// multithreaded apartment stays there: COM works, and the session leaves it alone.
+std::unique_ptr<ComSession> WinShell::OpenComSession() {
+  const HRESULT entered = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  if (FAILED(entered) && entered != RPC_E_CHANGED_MODE) return nullptr;
+  return std::make_unique<WinComSession>(SUCCEEDED(entered));
 }
-
-bool WinShell::WriteBrightness(int percent) {
-  MonitorClasses monitors;
-  Variant instance;
-  if (!monitors.ReadFirst(L"SELECT * FROM WmiMonitorBrightnessMethods", L"InstanceName", VT_BSTR, &instance)) {
-    return false;
-  }
-  return SetBrightness(monitors.services(), instance.get()->bstrVal, static_cast<BYTE>(std::clamp(percent, 0, 100)));
-}
-
-bool WinShell::EnterCom() {
-  const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  return result == S_OK || result == S_FALSE;
-}
-
-void WinShell::LeaveCom() { CoUninitialize(); }
 
 }  // namespace px::os::win32

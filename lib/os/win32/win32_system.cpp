@@ -5,14 +5,46 @@ namespace px::os::win32 {
 namespace {
 
 constexpr DWORD kMaxTextBytes = 2048;
+// CreateWaitableTimerExW: a timer that keeps to the time asked instead of the timer tick
+// (Windows 10 1803 and later; earlier systems refuse the flag).
+constexpr DWORD kHighResolutionTimer = 0x00000002;
+constexpr LONGLONG kTimerUnitsPerMs = 10000;  // 100-nanosecond units
+
+static_assert(kWaitForever == INFINITE, "an endless wait is the system's");
+
+// The time left of `timeout_ms` since `start`, for waits that resume.
+DWORD RemainingMs(ULONGLONG start, uint32_t timeout_ms) {
+  if (timeout_ms == kWaitForever) return INFINITE;
+  const ULONGLONG spent = GetTickCount64() - start;
+  return spent >= timeout_ms ? 0 : static_cast<DWORD>(timeout_ms - spent);
+}
+
+void DispatchWaitingMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
 
 class WinEvent : public Event {
  public:
   explicit WinEvent(HANDLE handle) : handle_(handle) {}
   void Set() override { SetEvent(handle_.get()); }
   void Reset() override { ResetEvent(handle_.get()); }
-  void Pulse() override { PulseEvent(handle_.get()); }
   bool Wait(uint32_t timeout_ms) override { return WaitForSingleObject(handle_.get(), timeout_ms) == WAIT_OBJECT_0; }
+
+  bool WaitDispatching(uint32_t timeout_ms) override {
+    const HANDLE handle = handle_.get();
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+      const DWORD result =
+          MsgWaitForMultipleObjectsEx(1, &handle, RemainingMs(start, timeout_ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+      if (result == WAIT_OBJECT_0) return true;
+      if (result != WAIT_OBJECT_0 + 1) return false;  // timed out or failed
+      DispatchWaitingMessages();
+    }
+  }
 
  private:
   OwnedHandle handle_;
@@ -21,16 +53,20 @@ class WinEvent : public Event {
 class WinNamedMutex : public NamedMutex {
  public:
   explicit WinNamedMutex(HANDLE handle) : handle_(handle) {}
-  void Lock() override { WaitForSingleObject(handle_.get(), INFINITE); }
-  void Unlock() override { ReleaseMutex(handle_.get()); }
+
+  // An abandoned mutex is handed to the next waiter, which then holds it.
   bool LockFor(uint32_t timeout_ms) override {
     const DWORD waited = WaitForSingleObject(handle_.get(), timeout_ms);
     return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
   }
+  void Unlock() override { ReleaseMutex(handle_.get()); }
 
  private:
   OwnedHandle handle_;
 };
+
+// Any address inside the library's own module.
+void OwnModuleAnchor() {}
 
 class OwnedKey {
  public:
@@ -52,7 +88,18 @@ class OwnedKey {
 
 uint64_t WinClock::NowMs() { return GetTickCount64(); }
 
-void WinClock::SleepMs(uint32_t ms) { Sleep(ms); }
+// Sleep rounds up to the timer tick (15.6 ms unless a program asked for less), so a
+// 2 ms wait would last 16 ms; a high-resolution timer waits what is asked.
+void WinClock::SleepMs(uint32_t ms) {
+  OwnedHandle timer(CreateWaitableTimerExW(nullptr, nullptr, kHighResolutionTimer, SYNCHRONIZE | TIMER_MODIFY_STATE));
+  LARGE_INTEGER due;
+  due.QuadPart = -kTimerUnitsPerMs * ms;  // negative: relative to now
+  if (!timer || !SetWaitableTimer(timer.get(), &due, 0, nullptr, nullptr, FALSE)) {
+    Sleep(ms);
+    return;
+  }
+  WaitForSingleObject(timer.get(), INFINITE);
+}
 
 bool WinRegistry::ReadMachineText(const Text& key, const Text& value, Text* out) {
   OwnedKey opened;
@@ -86,6 +133,24 @@ std::unique_ptr<NamedMutex> WinSync::CreateNamedMutex(const Text& name) {
   HANDLE handle = CreateMutexW(nullptr, FALSE, Wide(name));
   if (handle == nullptr) return nullptr;
   return std::make_unique<WinNamedMutex>(handle);
+}
+
+// Each hold is one more load of the module, so a host's FreeLibrary cannot unmap it.
+void WinResources::HoldOwnModule() {
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&OwnModuleAnchor),
+                          &module)) {
+    return;
+  }
+  own_module_.store(module);
+  ++own_module_holds_;
+}
+
+// Hold and release come in pairs from one thread at a time (start-up and shutdown).
+void WinResources::ReleaseOwnModule() {
+  if (own_module_holds_.load() == 0) return;  // the hold had failed
+  --own_module_holds_;
+  FreeLibrary(own_module_.load());
 }
 
 bool WinResources::Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) {

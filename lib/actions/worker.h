@@ -1,0 +1,36 @@
+// The library's worker: one thread, with a message loop and a COM session for its whole
+// life, that runs the slow parts of actions (launches, the desktop toggle, brightness,
+// display rotation, the zoom with its input-method requests, the double click) one at a
+// time in the order they were posted. PX_InitLib starts it and PX_FreeLib stops it.
+#pragma once
+
+#include <cstdint>
+
+#include "actions/action_call.h"
+
+namespace px::actions {
+
+// An action to run on the worker.
+struct WorkerJob {
+  uint8_t code;
+  ActionCall call;
+  bool injects;  // the action injects input: later actions wait behind it
+};
+
+// Starts the worker; false when it runs already or cannot start.
+bool StartWorker();
+
+// Runs what is queued, then ends the worker and waits for its thread to end.
+void StopWorker();
+
+// Queues a job without waiting; false when the worker is not running or its queue is
+// full.
+bool PostToWorker(const WorkerJob& job);
+
+// True while a job that injects input is queued or running.
+bool WorkerHoldsInput();
+
+// Returns once the worker has run every job queued so far.
+void WaitForWorker();
+
+}  // namespace px::actions
