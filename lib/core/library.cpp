@@ -10,6 +10,7 @@
 #include "core/host_events.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "input/input_threads.h"
 #include "os/platform.h"
 
 namespace px::core {
@@ -61,18 +62,24 @@ extern "C" PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FI
   px::core::SetHostCallback(callback);
   state.exchange_mutex = os.sync->CreateNamedMutex(u"Local\\px_2801MLIB");
   state.presence_mutex = os.sync->CreateNamedMutex(u"Local\\px_HIGHTLAP");
+  px::input::StartInputThreads();
   return 1;
 }
 
-extern "C" PXLIB_API void PX_FreeLib(void) { px::core::ClearHostCallbackAndWait(); }
+extern "C" PXLIB_API void PX_FreeLib(void) {
+  px::core::ClearHostCallbackAndWait();
+  px::input::StopInputThreads();
+}
 
 extern "C" PXLIB_API void PX_Stop(void) {
   px::os::ShellCommand command;
   command.verb = u"open";
-  command.file = u"taskkill";
+  // By its full path: a bare name would be looked up through the search path.
+  command.file = px::os::Current().shell->ExpandEnvironment(u"%SystemRoot%\\System32\\taskkill.exe");
   command.parameters = u"/IM \"zel_service.exe\" /T /F";
   command.show = px::os::kShowHidden;
   px::os::Current().shell->Execute(command);
+  px::input::StopInputThreads();
 }
 
 extern "C" PXLIB_API void PX_SetAppHWND(PX_HWND window) {

@@ -95,6 +95,68 @@ class DesktopPort {
   virtual bool ApplyDisplayMode(Point point, const DisplayMode& mode) = 0;
   // Asks the window manager to draw the window's frame dark.
   virtual void SetDarkFrame(WindowId window) = 0;
+  // The window at a screen point, 0 when none.
+  virtual WindowId WindowAt(Point point) = 0;
+  // The parent of a child window; 0 for a top-level window or none.
+  virtual WindowId ParentOf(WindowId window) = 0;
+};
+
+// Low-level hooks. A hook procedure runs on the thread that installed the hook while
+// that thread runs a message loop. A handler returns 0 to pass the message on to the
+// next hook, or the non-zero value the hook returns to swallow it.
+constexpr uint32_t kMsgMouseMove = 0x0200;
+constexpr uint32_t kMsgLeftDown = 0x0201;
+constexpr uint32_t kMsgLeftUp = 0x0202;
+constexpr uint32_t kMsgRightDown = 0x0204;
+constexpr uint32_t kMsgRightUp = 0x0205;
+constexpr uint32_t kMsgMiddleDown = 0x0207;
+constexpr uint32_t kMsgMiddleUp = 0x0208;
+constexpr uint32_t kMsgWheel = 0x020A;
+constexpr uint32_t kMsgSideDown = 0x020B;
+constexpr uint32_t kMsgSideUp = 0x020C;
+constexpr uint32_t kMsgHWheel = 0x020E;
+constexpr uint32_t kMsgKeyDown = 0x0100;
+constexpr uint32_t kMsgKeyUp = 0x0101;
+constexpr uint32_t kMsgSysKeyDown = 0x0104;
+constexpr uint32_t kMsgSysKeyUp = 0x0105;
+constexpr uint32_t kHookKeyUp = 0x80;  // the up flag of a keyboard hook message
+
+struct MouseHookMessage {
+  uint32_t message = 0;
+  Point point;
+  uint32_t mouse_data = 0;  // high word: wheel delta, or the side button (1 first, 2 second)
+  uintptr_t extra = 0;
+};
+
+struct KeyHookMessage {
+  uint32_t message = 0;
+  uint32_t vk = 0;
+  uint32_t scan = 0;
+  uint32_t flags = 0;
+  uintptr_t extra = 0;
+};
+
+using MouseHookHandler = intptr_t (*)(const MouseHookMessage& message);
+using KeyHookHandler = intptr_t (*)(const KeyHookMessage& message);
+using HookId = uintptr_t;  // 0 = none
+
+// A thread's message loop that another thread can end; a quit that comes before the
+// loop runs ends it as soon as it starts.
+class MessageLoop {
+ public:
+  virtual ~MessageLoop() = default;
+  virtual void Run() = 0;
+  virtual void Quit() = 0;
+};
+
+class HookPort {
+ public:
+  virtual ~HookPort() = default;
+  // System-wide hooks for the calling thread; 0 when the system refuses.
+  virtual HookId InstallMouseHook(MouseHookHandler handler) = 0;
+  virtual HookId InstallKeyboardHook(KeyHookHandler handler) = 0;
+  virtual void RemoveHook(HookId hook) = 0;
+  virtual std::unique_ptr<MessageLoop> CreateMessageLoop() = 0;
 };
 
 constexpr int kShowHidden = 0;
@@ -173,6 +235,7 @@ struct Platform {
   RegistryPort* registry;
   SyncPort* sync;
   ResourcePort* resources;
+  HookPort* hooks;
 };
 
 // The platform the library runs on, fixed for the life of the process.

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <thread>
 
 #include "core/host_events.h"
 #include "core/library.h"
@@ -26,6 +27,9 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
   EXPECT_EQ(sim.sync.EventsCreated(), 1);
+  for (int i = 0; i < 1000000 && sim.hooks.RunningLoops() < 2; ++i) std::this_thread::yield();
+  EXPECT_EQ(sim.hooks.RunningLoops(), 2);
+  EXPECT_EQ(sim.hooks.InstalledHooks(), 2);
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
   EXPECT_EQ(core::Models().count, 2);
@@ -34,6 +38,8 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(g_second_calls.load(), 0);
 
   PX_FreeLib();
+  EXPECT_EQ(sim.hooks.RunningLoops(), 0);  // every input thread has ended
+  EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
   EXPECT_FALSE(core::HasHostCallback());
@@ -133,11 +139,13 @@ TEST_F(SettersTest, AppWindowIsStoredAndItsFrameDrawnDark) {
   EXPECT_TRUE(sim.desktop.Window(window).dark_frame);
 }
 
-TEST_F(SettersTest, StopEndsTheCompanionServiceHidden) {
+TEST_F(SettersTest, StopEndsTheCompanionServiceHiddenByTheFullPathOfTaskkill) {
+  sim.shell.SetEnvironment(u"SystemRoot", u"C:\\Windows");
   PX_Stop();
   const auto commands = sim.shell.Commands();
   ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(DescribeShell(commands[0]), "shell open taskkill [/IM \"zel_service.exe\" /T /F] hidden");
+  EXPECT_EQ(DescribeShell(commands[0]),
+            "shell open C:\\Windows\\System32\\taskkill.exe [/IM \"zel_service.exe\" /T /F] hidden");
 }
 
 }  // namespace

@@ -78,9 +78,26 @@ void VirtualDesktop::SetDarkFrame(os::WindowId window) {
   if (found != windows_.end()) found->second.dark_frame = true;
 }
 
+os::WindowId VirtualDesktop::WindowAt(os::Point) {
+  std::lock_guard<std::mutex> hold(lock_);
+  return under_cursor_;
+}
+
+os::WindowId VirtualDesktop::ParentOf(os::WindowId window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  return found == windows_.end() ? 0 : found->second.parent;
+}
+
+void VirtualDesktop::SetWindowUnderCursor(os::WindowId id) {
+  std::lock_guard<std::mutex> hold(lock_);
+  under_cursor_ = id;
+}
+
 void VirtualDesktop::Reset() {
   std::lock_guard<std::mutex> hold(lock_);
   windows_.clear();
+  under_cursor_ = 0;
   open_imes_.clear();
   ime_requests_.clear();
   monitors_.clear();

@@ -65,6 +65,7 @@ struct SimWindow {
   os::WindowId focus = 0;  // keyboard focus of the owning thread
   os::WindowId ime = 0;    // default input method window
   bool dark_frame = false;
+  os::WindowId parent = 0;
 };
 
 struct SimMonitor {
@@ -91,8 +92,11 @@ class VirtualDesktop : public os::DesktopPort {
   bool DisplayModeAt(os::Point point, os::DisplayMode* mode) override;
   bool ApplyDisplayMode(os::Point point, const os::DisplayMode& mode) override;
   void SetDarkFrame(os::WindowId window) override;
+  os::WindowId WindowAt(os::Point point) override;
+  os::WindowId ParentOf(os::WindowId window) override;
 
   // Set-up and inspection.
+  void SetWindowUnderCursor(os::WindowId id);
   void Reset();
   os::WindowId AddWindow(SimWindow window);
   SimWindow Window(os::WindowId id);
@@ -115,6 +119,7 @@ class VirtualDesktop : public os::DesktopPort {
   std::vector<ImeRequest> ime_requests_;
   std::vector<SimMonitor> monitors_;
   os::WindowId foreground_ = 0;
+  os::WindowId under_cursor_ = 0;
   os::WindowId next_id_ = 0x100;
   bool swapped_ = false;
   os::Point cursor_;
@@ -193,6 +198,32 @@ class SimResources : public os::ResourcePort {
   std::map<std::tuple<os::ModuleId, unsigned, Text>, std::vector<uint8_t>> resources_;
 };
 
+// Low-level hooks fed by tests: a message goes to the installed procedure on the
+// feeding thread, as if the system called it on the hook thread.
+class SimHooks : public os::HookPort {
+ public:
+  os::HookId InstallMouseHook(os::MouseHookHandler handler) override;
+  os::HookId InstallKeyboardHook(os::KeyHookHandler handler) override;
+  void RemoveHook(os::HookId hook) override;
+  std::unique_ptr<os::MessageLoop> CreateMessageLoop() override;
+
+  // The hook's answer: 0 when the message passes (also when no hook is installed).
+  intptr_t FeedMouse(const os::MouseHookMessage& message);
+  intptr_t FeedKey(const os::KeyHookMessage& message);
+  int InstalledHooks();
+  int RunningLoops();
+  // Makes the next installations fail.
+  void RefuseHooks(bool refuse);
+
+ private:
+  std::mutex lock_;
+  os::MouseHookHandler mouse_ = nullptr;
+  os::KeyHookHandler key_ = nullptr;
+  bool refuse_ = false;
+  std::atomic<int> running_loops_{0};
+  friend class SimMessageLoop;
+};
+
 struct SimPlatform {
   SimClock clock;
   InputRecorder input;
@@ -201,6 +232,7 @@ struct SimPlatform {
   SimRegistry registry;
   SimSync sync;
   SimResources resources;
+  SimHooks hooks;
 
   // Back to an empty machine: no windows, monitors, files, values or records.
   void Reset();

@@ -91,4 +91,11 @@ void WinDesktop::SetDarkFrame(WindowId window) {
   DwmSetWindowAttribute(WindowOf(window), kDarkFrameAttribute, &dark, sizeof(dark));
 }
 
+WindowId WinDesktop::WindowAt(Point point) { return IdOf(WindowFromPoint(POINT{point.x, point.y})); }
+
+WindowId WinDesktop::ParentOf(WindowId window) {
+  HWND parent = GetAncestor(WindowOf(window), GA_PARENT);  // the parent, never the owner
+  return parent == GetDesktopWindow() ? 0 : IdOf(parent);
+}
+
 }  // namespace px::os::win32

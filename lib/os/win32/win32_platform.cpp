@@ -10,7 +10,8 @@ Platform& Current() {
   static win32::WinRegistry registry;
   static win32::WinSync sync;
   static win32::WinResources resources;
-  static Platform platform{&clock, &input, &desktop, &shell, &registry, &sync, &resources};
+  static win32::WinHooks hooks;
+  static Platform platform{&clock, &input, &desktop, &shell, &registry, &sync, &resources, &hooks};
   return platform;
 }
 

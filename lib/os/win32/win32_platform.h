@@ -91,6 +91,16 @@ class WinDesktop : public DesktopPort {
   bool DisplayModeAt(Point point, DisplayMode* mode) override;
   bool ApplyDisplayMode(Point point, const DisplayMode& mode) override;
   void SetDarkFrame(WindowId window) override;
+  WindowId WindowAt(Point point) override;
+  WindowId ParentOf(WindowId window) override;
+};
+
+class WinHooks : public HookPort {
+ public:
+  HookId InstallMouseHook(MouseHookHandler handler) override;
+  HookId InstallKeyboardHook(KeyHookHandler handler) override;
+  void RemoveHook(HookId hook) override;
+  std::unique_ptr<MessageLoop> CreateMessageLoop() override;
 };
 
 class WinShell : public ShellPort {
