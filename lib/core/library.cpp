@@ -46,6 +46,8 @@ void PulseWakeUp() {
   if (event != nullptr) event->Pulse();
 }
 
+os::Event* WakeUpEvent() { return State().wake_up.get(); }
+
 }  // namespace px::core
 
 using px::core::Settings;

@@ -1,6 +1,7 @@
 // Library start-up state shared with the subsystems.
 #pragma once
 
+#include "os/platform.h"
 #include "pxlib.h"
 
 namespace px::core {
@@ -22,5 +23,7 @@ void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count)
 
 // Wakes the scroll thread (manual-reset event, pulsed by producers).
 void PulseWakeUp();
+// The wake-up event; null before the first PX_InitLib.
+os::Event* WakeUpEvent();
 
 }  // namespace px::core

@@ -1,11 +1,15 @@
 #include "input/input_threads.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "core/library.h"
 #include "core/settings.h"
+#include "input/foreground.h"
+#include "input/scroll_worker.h"
 #include "input/hooks.h"
 #include "os/platform.h"
 
@@ -40,10 +44,34 @@ struct LoopThread {
   }
 };
 
+// The horizontal-scroll worker: no message loop, woken by the wake-up event.
+struct WorkerThread {
+  std::atomic<bool> stop{false};
+  std::thread thread;
+
+  void Start() {
+    stop.store(false);
+    try {
+      thread = std::thread([this] { RunScrollWorker(stop); });
+    } catch (const std::system_error&) {
+      // No worker: horizontal scrolling by the worker stays off.
+    }
+  }
+
+  void Stop() {
+    if (!thread.joinable()) return;
+    stop.store(true);
+    if (os::Event* wake_up = core::WakeUpEvent()) wake_up->Set();
+    thread.join();
+  }
+};
+
 struct InputThreads {
   std::mutex lock;
+  WorkerThread scroll_worker;
   LoopThread mouse_hook;
   LoopThread keyboard_hook;
+  LoopThread foreground;
 };
 
 // Never destroyed: a host that exits without PX_FreeLib leaves its threads running, and
@@ -72,15 +100,19 @@ void KeyboardHookThread(os::MessageLoop* loop) {
 void StartInputThreads() {
   InputThreads& threads = Threads();
   std::lock_guard<std::mutex> hold(threads.lock);
+  threads.scroll_worker.Start();
   threads.mouse_hook.Start(MouseHookThread);
   threads.keyboard_hook.Start(KeyboardHookThread);
+  threads.foreground.Start(TrackForeground);
 }
 
 void StopInputThreads() {
   InputThreads& threads = Threads();
   std::lock_guard<std::mutex> hold(threads.lock);
+  threads.foreground.Stop();
   threads.keyboard_hook.Stop();
   threads.mouse_hook.Stop();
+  threads.scroll_worker.Stop();
 }
 
 }  // namespace px::input

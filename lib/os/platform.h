@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace px::os {
 
@@ -99,6 +100,17 @@ class DesktopPort {
   virtual WindowId WindowAt(Point point) = 0;
   // The parent of a child window; 0 for a top-level window or none.
   virtual WindowId ParentOf(WindowId window) = 0;
+  // The window's class name; empty when the window is gone.
+  virtual Text ClassOf(WindowId window) = 0;
+  virtual uint32_t StyleOf(WindowId window) = 0;
+  virtual bool IsVisible(WindowId window) = 0;
+  // Every descendant of `window`, parents before their children.
+  virtual std::vector<WindowId> ChildrenOf(WindowId window) = 0;
+  virtual bool PostMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+  virtual Point ScreenToClient(WindowId window, Point point) = 0;
+  virtual Point ClientToScreen(WindowId window, Point point) = 0;
+  // The most significant 32 bits of a program file's version; 0 when it has none.
+  virtual uint32_t FileVersionHigh(const Text& path) = 0;
 };
 
 // Low-level hooks. A hook procedure runs on the thread that installed the hook while
@@ -139,6 +151,7 @@ struct KeyHookMessage {
 using MouseHookHandler = intptr_t (*)(const MouseHookMessage& message);
 using KeyHookHandler = intptr_t (*)(const KeyHookMessage& message);
 using HookId = uintptr_t;  // 0 = none
+using ForegroundHandler = void (*)(WindowId window);
 
 // A thread's message loop that another thread can end; a quit that comes before the
 // loop runs ends it as soon as it starts.
@@ -156,6 +169,9 @@ class HookPort {
   virtual HookId InstallMouseHook(MouseHookHandler handler) = 0;
   virtual HookId InstallKeyboardHook(KeyHookHandler handler) = 0;
   virtual void RemoveHook(HookId hook) = 0;
+  // Calls `handler` with each new foreground window, on the installing thread.
+  virtual HookId InstallForegroundHook(ForegroundHandler handler) = 0;
+  virtual void RemoveForegroundHook(HookId hook) = 0;
   virtual std::unique_ptr<MessageLoop> CreateMessageLoop() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "actions/action_state.h"
 #include "actions/brightness.h"
+#include "input/input_threads.h"
 #include "sim_fixture.h"
 
 namespace px::test {
@@ -164,6 +165,7 @@ TEST_F(ExecutorTest, AutoScrollStepLastsWhileHeld) {
 
 TEST_F(ExecutorTest, SmoothScrollAddsToThePendingTotalAndWakesTheScrollThread) {
   PX_InitLib(nullptr, nullptr, 0);  // creates the wake-up event
+  input::StopInputThreads();         // and no scroll worker takes the total away
   const int32_t before = modes.pending_scroll.load();
   const int pulses = sim.sync.Pulses();
   EXPECT_THAT(Execute(6, {0, 0xFD, 0}, true), IsEmpty());

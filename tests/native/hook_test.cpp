@@ -258,7 +258,7 @@ TEST_F(HookTest, EscapeAsksTheToolsToCloseEndsTheModesAndPasses) {
 
 bool WaitForHooks(int count) {
   for (int i = 0; i < 1000000; ++i) {
-    if (sim::Sim().hooks.InstalledHooks() == count && sim::Sim().hooks.RunningLoops() == 2) return true;
+    if (sim::Sim().hooks.InstalledHooks() == count && sim::Sim().hooks.RunningLoops() == 3) return true;
     std::this_thread::yield();
   }
   return false;
@@ -268,7 +268,7 @@ TEST_F(HookTest, HookThreadsInstallTheirHooksAndRemoveThemWhenStopped) {
   struct Case {
     int no_filter;
     int hooks;
-  } cases[] = {{0, 2}, {1, 1}};
+  } cases[] = {{0, 3}, {1, 2}};  // mouse (unless no-filter), keyboard and foreground
   for (const Case& c : cases) {
     PX_SetNoFilter(c.no_filter);
     input::StartInputThreads();

@@ -27,9 +27,11 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
   EXPECT_EQ(sim.sync.EventsCreated(), 1);
-  for (int i = 0; i < 1000000 && sim.hooks.RunningLoops() < 2; ++i) std::this_thread::yield();
-  EXPECT_EQ(sim.hooks.RunningLoops(), 2);
-  EXPECT_EQ(sim.hooks.InstalledHooks(), 2);
+  for (int i = 0; i < 1000000 && (sim.hooks.InstalledHooks() < 3 || sim.hooks.RunningLoops() < 3); ++i) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(sim.hooks.RunningLoops(), 3);  // mouse hook, keyboard hook, foreground tracking
+  EXPECT_EQ(sim.hooks.InstalledHooks(), 3);
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
   EXPECT_EQ(core::Models().count, 2);

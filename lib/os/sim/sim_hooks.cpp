@@ -7,6 +7,7 @@ namespace px::sim {
 namespace {
 constexpr os::HookId kMouseHook = 1;
 constexpr os::HookId kKeyboardHook = 2;
+constexpr os::HookId kForegroundHook = 3;
 }  // namespace
 
 class SimMessageLoop : public os::MessageLoop {
@@ -53,6 +54,29 @@ void SimHooks::RemoveHook(os::HookId hook) {
   if (hook == kKeyboardHook) key_ = nullptr;
 }
 
+os::HookId SimHooks::InstallForegroundHook(os::ForegroundHandler handler) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (refuse_) return 0;
+  foreground_ = handler;
+  return kForegroundHook;
+}
+
+void SimHooks::RemoveForegroundHook(os::HookId hook) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (hook == kForegroundHook) foreground_ = nullptr;
+}
+
+bool SimHooks::FeedForeground(os::WindowId window) {
+  os::ForegroundHandler handler;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    handler = foreground_;
+  }
+  if (handler == nullptr) return false;
+  handler(window);
+  return true;
+}
+
 std::unique_ptr<os::MessageLoop> SimHooks::CreateMessageLoop() { return std::make_unique<SimMessageLoop>(*this); }
 
 intptr_t SimHooks::FeedMouse(const os::MouseHookMessage& message) {
@@ -75,7 +99,7 @@ intptr_t SimHooks::FeedKey(const os::KeyHookMessage& message) {
 
 int SimHooks::InstalledHooks() {
   std::lock_guard<std::mutex> hold(lock_);
-  return (mouse_ != nullptr ? 1 : 0) + (key_ != nullptr ? 1 : 0);
+  return (mouse_ != nullptr ? 1 : 0) + (key_ != nullptr ? 1 : 0) + (foreground_ != nullptr ? 1 : 0);
 }
 
 int SimHooks::RunningLoops() { return running_loops_.load(); }

@@ -66,6 +66,16 @@ struct SimWindow {
   os::WindowId ime = 0;    // default input method window
   bool dark_frame = false;
   os::WindowId parent = 0;
+  uint32_t style = 0;
+  bool visible = true;
+  os::Point client_origin{};  // screen position of the client area
+};
+
+struct PostedMessage {
+  os::WindowId window;
+  uint32_t message;
+  uintptr_t wparam;
+  intptr_t lparam;
 };
 
 struct SimMonitor {
@@ -94,9 +104,20 @@ class VirtualDesktop : public os::DesktopPort {
   void SetDarkFrame(os::WindowId window) override;
   os::WindowId WindowAt(os::Point point) override;
   os::WindowId ParentOf(os::WindowId window) override;
+  Text ClassOf(os::WindowId window) override;
+  uint32_t StyleOf(os::WindowId window) override;
+  bool IsVisible(os::WindowId window) override;
+  std::vector<os::WindowId> ChildrenOf(os::WindowId window) override;
+  bool PostMessage(os::WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  os::Point ScreenToClient(os::WindowId window, os::Point point) override;
+  os::Point ClientToScreen(os::WindowId window, os::Point point) override;
+  uint32_t FileVersionHigh(const Text& path) override;
 
   // Set-up and inspection.
   void SetWindowUnderCursor(os::WindowId id);
+  void SetFocus(os::WindowId window, os::WindowId focus);
+  void SetFileVersion(const Text& path, uint32_t version_high);
+  std::vector<PostedMessage> TakePostedMessages();
   void Reset();
   os::WindowId AddWindow(SimWindow window);
   SimWindow Window(os::WindowId id);
@@ -120,6 +141,8 @@ class VirtualDesktop : public os::DesktopPort {
   std::vector<SimMonitor> monitors_;
   os::WindowId foreground_ = 0;
   os::WindowId under_cursor_ = 0;
+  std::map<Text, uint32_t> file_versions_;
+  std::vector<PostedMessage> posted_;
   os::WindowId next_id_ = 0x100;
   bool swapped_ = false;
   os::Point cursor_;
@@ -205,11 +228,15 @@ class SimHooks : public os::HookPort {
   os::HookId InstallMouseHook(os::MouseHookHandler handler) override;
   os::HookId InstallKeyboardHook(os::KeyHookHandler handler) override;
   void RemoveHook(os::HookId hook) override;
+  os::HookId InstallForegroundHook(os::ForegroundHandler handler) override;
+  void RemoveForegroundHook(os::HookId hook) override;
   std::unique_ptr<os::MessageLoop> CreateMessageLoop() override;
 
   // The hook's answer: 0 when the message passes (also when no hook is installed).
   intptr_t FeedMouse(const os::MouseHookMessage& message);
   intptr_t FeedKey(const os::KeyHookMessage& message);
+  // Reports a foreground change to the foreground hook; false when none is installed.
+  bool FeedForeground(os::WindowId window);
   int InstalledHooks();
   int RunningLoops();
   // Makes the next installations fail.
@@ -219,6 +246,7 @@ class SimHooks : public os::HookPort {
   std::mutex lock_;
   os::MouseHookHandler mouse_ = nullptr;
   os::KeyHookHandler key_ = nullptr;
+  os::ForegroundHandler foreground_ = nullptr;
   bool refuse_ = false;
   std::atomic<int> running_loops_{0};
   friend class SimMessageLoop;

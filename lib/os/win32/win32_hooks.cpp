@@ -10,6 +10,7 @@ std::atomic<MouseHookHandler> g_mouse_handler{nullptr};
 std::atomic<KeyHookHandler> g_key_handler{nullptr};
 std::atomic<HHOOK> g_mouse_hook{nullptr};
 std::atomic<HHOOK> g_key_hook{nullptr};
+std::atomic<ForegroundHandler> g_foreground_handler{nullptr};
 
 HMODULE OwnModule() {
   HMODULE module = nullptr;
@@ -47,6 +48,11 @@ LRESULT CALLBACK KeyProc(int code, WPARAM wparam, LPARAM lparam) {
     if (answer != 0) return answer;
   }
   return CallNextHookEx(g_key_hook.load(), code, wparam, lparam);
+}
+
+void CALLBACK ForegroundProc(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  ForegroundHandler handler = g_foreground_handler.load();
+  if (handler != nullptr && window != nullptr) handler(IdOf(window));
 }
 
 class WinMessageLoop : public MessageLoop {
@@ -97,6 +103,16 @@ void WinHooks::RemoveHook(HookId hook) {
     expected = handle;
     g_key_hook.compare_exchange_strong(expected, nullptr);
   }
+}
+
+HookId WinHooks::InstallForegroundHook(ForegroundHandler handler) {
+  g_foreground_handler.store(handler);
+  return reinterpret_cast<HookId>(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                                  ForegroundProc, 0, 0, WINEVENT_OUTOFCONTEXT));
+}
+
+void WinHooks::RemoveForegroundHook(HookId hook) {
+  if (hook != 0) UnhookWinEvent(reinterpret_cast<HWINEVENTHOOK>(hook));
 }
 
 std::unique_ptr<MessageLoop> WinHooks::CreateMessageLoop() { return std::make_unique<WinMessageLoop>(); }

@@ -8,6 +8,8 @@
 #include <windows.h>
 // The port method SyncPort::CreateEvent; the system function is called as CreateEventW.
 #undef CreateEvent
+// The port method DesktopPort::PostMessage; the system function is called as PostMessageW.
+#undef PostMessage
 
 #include "os/platform.h"
 
@@ -93,6 +95,14 @@ class WinDesktop : public DesktopPort {
   void SetDarkFrame(WindowId window) override;
   WindowId WindowAt(Point point) override;
   WindowId ParentOf(WindowId window) override;
+  Text ClassOf(WindowId window) override;
+  uint32_t StyleOf(WindowId window) override;
+  bool IsVisible(WindowId window) override;
+  std::vector<WindowId> ChildrenOf(WindowId window) override;
+  bool PostMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  Point ScreenToClient(WindowId window, Point point) override;
+  Point ClientToScreen(WindowId window, Point point) override;
+  uint32_t FileVersionHigh(const Text& path) override;
 };
 
 class WinHooks : public HookPort {
@@ -100,6 +110,8 @@ class WinHooks : public HookPort {
   HookId InstallMouseHook(MouseHookHandler handler) override;
   HookId InstallKeyboardHook(KeyHookHandler handler) override;
   void RemoveHook(HookId hook) override;
+  HookId InstallForegroundHook(ForegroundHandler handler) override;
+  void RemoveForegroundHook(HookId hook) override;
   std::unique_ptr<MessageLoop> CreateMessageLoop() override;
 };
 
