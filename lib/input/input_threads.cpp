@@ -11,6 +11,9 @@
 #include "input/foreground.h"
 #include "input/scroll_worker.h"
 #include "input/hooks.h"
+#include "input/input_state.h"
+#include "input/library_devices.h"
+#include "input/raw_input.h"
 #include "os/platform.h"
 
 namespace px::input {
@@ -66,9 +69,59 @@ struct WorkerThread {
   }
 };
 
+// The raw-input window's thread. A stop that comes before the window exists keeps the
+// loop from starting.
+struct RawInputThread {
+  std::mutex lock;
+  os::InputWindow* window = nullptr;
+  bool stop = false;
+  std::thread thread;
+
+  void Body() {
+    LibraryDevices devices;
+    RawInputReceiver receiver(devices);
+    std::unique_ptr<os::InputWindow> own = OpenRawInputWindow(receiver);
+    if (!own) return;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      if (stop) return;
+      window = own.get();
+    }
+    own->Run();
+    Input().raw_input_running.store(false);
+    std::lock_guard<std::mutex> hold(lock);
+    window = nullptr;
+  }
+
+  void Start() {
+    stop = false;
+    try {
+      thread = std::thread([this] { Body(); });
+    } catch (const std::system_error&) {
+      // No thread: no raw input, and the hooks leave every message to the programs.
+    }
+  }
+
+  void Stop() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard<std::mutex> hold(lock);
+      stop = true;
+      if (window != nullptr) window->Quit();
+    }
+    if (thread.get_id() == std::this_thread::get_id()) {
+      thread.detach();  // stopped from its own thread (a host event): it ends on its own
+      return;
+    }
+    thread.join();
+    Input().raw_input_running.store(false);
+  }
+};
+
 struct InputThreads {
   std::mutex lock;
   WorkerThread scroll_worker;
+  RawInputThread raw_input;
   LoopThread mouse_hook;
   LoopThread keyboard_hook;
   LoopThread foreground;
@@ -101,6 +154,7 @@ void StartInputThreads() {
   InputThreads& threads = Threads();
   std::lock_guard<std::mutex> hold(threads.lock);
   threads.scroll_worker.Start();
+  if (core::Settings().simple_mode.load() != 0) threads.raw_input.Start();
   threads.mouse_hook.Start(MouseHookThread);
   threads.keyboard_hook.Start(KeyboardHookThread);
   threads.foreground.Start(TrackForeground);
@@ -112,6 +166,7 @@ void StopInputThreads() {
   threads.foreground.Stop();
   threads.keyboard_hook.Stop();
   threads.mouse_hook.Stop();
+  threads.raw_input.Stop();
   threads.scroll_worker.Stop();
 }
 

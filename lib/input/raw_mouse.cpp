@@ -1,5 +1,6 @@
 #include "input/raw_mouse.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "actions/action_state.h"
@@ -172,6 +173,16 @@ void DispatchButtons(const ButtonTransitions& buttons, Sender& sender) {
   if ((buttons.last_bit & mask) != 0) actions::InjectButtons(buttons.last_bit, buttons.last_down);
 }
 
+// Adds motion to an accumulator. No mouse moves this far between two reports; the bound
+// keeps a corrupt packet from overflowing it or tapping keys for ever.
+constexpr int64_t kMaxAccumulated = 20000;
+
+int32_t Accumulate(std::atomic<int32_t>& value, int32_t delta) {
+  const int64_t sum = std::clamp<int64_t>(int64_t{value.load()} + delta, -kMaxAccumulated, kMaxAccumulated);
+  value.store(static_cast<int32_t>(sum));
+  return static_cast<int32_t>(sum);
+}
+
 // q = value / step towards 0, and the value keeps the rest.
 int32_t TakeSteps(std::atomic<int32_t>& value, int32_t step) {
   const int32_t current = value.load();
@@ -184,8 +195,8 @@ int32_t TakeSteps(std::atomic<int32_t>& value, int32_t step) {
 
 void RunMotionMode(int32_t dx, int32_t dy) {
   actions::ActionState& modes = actions::Modes();
-  const int32_t x = modes.motion_accumulator_x.fetch_add(dx) + dx;
-  const int32_t y = modes.motion_accumulator_y.fetch_add(dy) + dy;
+  const int32_t x = Accumulate(modes.motion_accumulator_x, dx);
+  const int32_t y = Accumulate(modes.motion_accumulator_y, dy);
   if (modes.motion_used.load() == kNone) {
     int32_t locked = kNone;
     if (std::abs(x) > std::abs(y)) {
@@ -217,8 +228,8 @@ void SlowDownMotion(int32_t dx, int32_t dy) {
     divisor = 1;
     modes.slowdown_divisor.store(divisor);
   }
-  modes.slowdown_remainder_x.fetch_add(dx);
-  modes.slowdown_remainder_y.fetch_add(dy);
+  Accumulate(modes.slowdown_remainder_x, dx);
+  Accumulate(modes.slowdown_remainder_y, dy);
   const int32_t qx = TakeSteps(modes.slowdown_remainder_x, divisor);
   const int32_t qy = TakeSteps(modes.slowdown_remainder_y, divisor);
   if (qx != 0 || qy != 0) actions::InjectMove(qx, qy);

@@ -243,6 +243,79 @@ class ResourcePort {
   virtual bool Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) = 0;
 };
 
+// Raw input delivered to a hidden window of the library, and that window's timers.
+enum class RawInputType : uint8_t { kMouse = 0, kKeyboard = 1, kHid = 2 };
+
+struct RawMouseInput {
+  uint16_t motion_flags = 0;  // bit 0: absolute positions
+  uint16_t button_flags = 0;
+  int16_t wheel = 0;
+  int32_t dx = 0;
+  int32_t dy = 0;
+  uintptr_t extra = 0;
+};
+
+struct RawKeyInput {
+  uint16_t make_code = 0;
+  uint16_t flags = 0;  // bit 1: E0 prefix, bit 2: E1 prefix
+  uint16_t vk = 0;
+  uint32_t message = 0;  // key-down, key-up, system-key-down or system-key-up
+};
+
+struct RawHidInput {
+  uint32_t report_size = 0;  // bytes of each report
+  uint32_t report_count = 0;
+  const uint8_t* reports = nullptr;
+};
+
+constexpr uint32_t kRawInputBufferSize = 1000;
+
+struct RawInputEvent {
+  RawInputType type = RawInputType::kMouse;
+  uintptr_t device = 0;
+  const uint8_t* data = nullptr;  // the raw input structure as read, for hosts that want it
+  uint32_t size = 0;
+  RawMouseInput mouse;
+  RawKeyInput key;
+  RawHidInput hid;
+};
+
+struct RawInputUsage {
+  uint16_t page;
+  uint16_t usage;
+};
+
+// What the raw-input window's owner does with its messages; called on its thread.
+class RawInputHandler {
+ public:
+  virtual ~RawInputHandler() = default;
+  virtual void OnRawInput(const RawInputEvent& event) = 0;
+};
+
+// A hidden window that receives raw input. Every call but Quit comes from the thread
+// that created it.
+class InputWindow {
+ public:
+  virtual ~InputWindow() = default;
+  // Registers for the usages with the input-sink flag; false when the system refuses.
+  virtual bool Register(const RawInputUsage* usages, int count) = 0;
+  // The device's interface name, at most `capacity` - 1 characters and a zero; false
+  // when it is unknown or longer.
+  virtual bool DeviceName(uintptr_t device, char16_t* name, uint32_t capacity) = 0;
+  // Runs the thread's message loop until Quit; system-key-down messages are dropped.
+  virtual void Run() = 0;
+  // From any thread.
+  virtual void Quit() = 0;
+  virtual void ShowError(const Text& text) = 0;
+};
+
+class RawInputPort {
+ public:
+  virtual ~RawInputPort() = default;
+  // Creates the hidden window on the calling thread; null when it cannot be created.
+  virtual std::unique_ptr<InputWindow> CreateInputWindow(const Text& title, RawInputHandler* handler) = 0;
+};
+
 struct Platform {
   Clock* clock;
   InputPort* input;
@@ -252,6 +325,7 @@ struct Platform {
   SyncPort* sync;
   ResourcePort* resources;
   HookPort* hooks;
+  RawInputPort* raw_input;
 };
 
 // The platform the library runs on, fixed for the life of the process.

@@ -32,6 +32,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   }
   EXPECT_EQ(sim.hooks.RunningLoops(), 3);  // mouse hook, keyboard hook, foreground tracking
   EXPECT_EQ(sim.hooks.InstalledHooks(), 3);
+  EXPECT_TRUE(sim.raw_input.WaitForWindow(10000));
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
   EXPECT_EQ(core::Models().count, 2);
@@ -42,6 +43,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   PX_FreeLib();
   EXPECT_EQ(sim.hooks.RunningLoops(), 0);  // every input thread has ended
   EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
+  EXPECT_FALSE(sim.raw_input.WindowExists());
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
   EXPECT_FALSE(core::HasHostCallback());

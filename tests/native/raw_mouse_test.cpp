@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <climits>
 #include <vector>
 
 #include "actions/action_state.h"
@@ -34,6 +35,8 @@ class RawMouseTest : public SimTest {
     modes.motion_used = 0;
     modes.motion_accumulator_x = 0;
     modes.motion_accumulator_y = 0;
+    modes.slowdown_remainder_x = 0;
+    modes.slowdown_remainder_y = 0;
     g_events.clear();
     core::SetHostCallback(RecordingHost);
     devices.Add(kKnown);
@@ -213,6 +216,19 @@ TEST_F(RawMouseTest, MotionVolumeTapsPerTwentyUnitsAfterLocking) {
   Move(0, -30);  // y = -25: one step up, -5 kept
   EXPECT_THAT(TakeObservations(), ElementsAre("key 175 down", "key 175 up"));
   EXPECT_EQ(modes.motion_accumulator_y.load(), -5);
+}
+
+TEST_F(RawMouseTest, CorruptMotionIsBounded) {
+  modes.motion_mode = 1;
+  Move(0, INT32_MAX);
+  Move(0, INT32_MAX);
+  EXPECT_EQ(TakeObservations().size(), 2u * 2u * 1000u);  // 20000 units a packet at most, a tap per 20
+  modes.motion_mode = 0;
+  modes.slowdown_active = 1;
+  modes.slowdown_divisor = 3;
+  Move(INT32_MIN, INT32_MIN);
+  EXPECT_THAT(TakeObservations(), ElementsAre("move -6666,-6666"));
+  EXPECT_EQ(modes.slowdown_remainder_x.load(), -2);
 }
 
 TEST_F(RawMouseTest, MotionNeedsMoreThanTwentyUnitsToLock) {

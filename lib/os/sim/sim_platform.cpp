@@ -23,7 +23,7 @@ namespace px::os {
 Platform& Current() {
   sim::SimPlatform& sim = sim::Sim();
   static Platform platform{&sim.clock, &sim.input, &sim.desktop, &sim.shell, &sim.registry, &sim.sync, &sim.resources,
-                           &sim.hooks};
+                           &sim.hooks,    &sim.raw_input};
   return platform;
 }
 

@@ -252,6 +252,37 @@ class SimHooks : public os::HookPort {
   friend class SimMessageLoop;
 };
 
+// The raw-input window of the simulated platform. Tests feed raw input, which the
+// window's own thread handles while the feeding thread waits for it.
+class SimRawInput : public os::RawInputPort {
+ public:
+  std::unique_ptr<os::InputWindow> CreateInputWindow(const Text& title, os::RawInputHandler* handler) override;
+
+  // Hands one event to the running window and returns once its thread has handled it;
+  // false when no window runs.
+  bool Feed(const os::RawInputEvent& event);
+  // Waits (for at most `timeout_ms` of real time) until a window runs its loop.
+  bool WaitForWindow(uint32_t timeout_ms);
+  void SetDeviceName(uintptr_t device, const Text& name);
+  void RefuseRegistration(bool refuse);
+  std::vector<os::RawInputUsage> Registrations();
+  std::vector<Text> Errors();
+  Text Title();
+  bool WindowExists();
+
+ private:
+  friend class SimInputWindow;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  class SimInputWindow* running_ = nullptr;
+  bool window_exists_ = false;
+  bool refuse_ = false;
+  Text title_;
+  std::map<uintptr_t, Text> names_;
+  std::vector<os::RawInputUsage> registrations_;
+  std::vector<Text> errors_;
+};
+
 struct SimPlatform {
   SimClock clock;
   InputRecorder input;
@@ -261,6 +292,7 @@ struct SimPlatform {
   SimSync sync;
   SimResources resources;
   SimHooks hooks;
+  SimRawInput raw_input;
 
   // Back to an empty machine: no windows, monitors, files, values or records.
   void Reset();

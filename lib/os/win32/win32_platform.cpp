@@ -11,7 +11,8 @@ Platform& Current() {
   static win32::WinSync sync;
   static win32::WinResources resources;
   static win32::WinHooks hooks;
-  static Platform platform{&clock, &input, &desktop, &shell, &registry, &sync, &resources, &hooks};
+  static win32::WinRawInput raw_input;
+  static Platform platform{&clock, &input, &desktop, &shell, &registry, &sync, &resources, &hooks, &raw_input};
   return platform;
 }
 

@@ -105,6 +105,11 @@ class WinDesktop : public DesktopPort {
   uint32_t FileVersionHigh(const Text& path) override;
 };
 
+class WinRawInput : public RawInputPort {
+ public:
+  std::unique_ptr<InputWindow> CreateInputWindow(const Text& title, RawInputHandler* handler) override;
+};
+
 class WinHooks : public HookPort {
  public:
   HookId InstallMouseHook(MouseHookHandler handler) override;
