@@ -213,6 +213,7 @@ struct PX_ITEM_DEF {
   uint8_t sensor_index;
   uint8_t chip_type;
   uint8_t pc_index;
+  uint8_t id_byte;  // PAR2801: identification reply byte 17
   uint32_t version;
   uint8_t bt_address[6];
   uint32_t usb_pid;
@@ -226,7 +227,7 @@ struct PX_ITEM_DEF {
   uint32_t memory_top;
   float rate;
   uint8_t mode_value;
-  uint8_t reply_bytes[2];
+  uint8_t reply_bytes[2];  // PAR2801 reply bytes 18 and 19; PAR2403 identification bytes 9 and 10
   int32_t slot_extra;
   uint32_t button_mask;
   PX_RECEIVER_SLOT slots[6];
@@ -243,6 +244,7 @@ struct PX_ITEM_DEF {
   uint32_t report_length;
   PX_DEVICE_OPERATIONS operations;
   uint8_t* gaming_data;
+  uint32_t receiver_version;  // PAR2403 receiver: identification bytes 15 to 17 (24-bit, first byte highest)
 };
 
 // A firmware image's identity.
@@ -327,6 +329,51 @@ PXLIB_API PX_PICTURE* PX_MISC_LoadPNGFromID(unsigned id, PX_HINSTANCE module);
 PXLIB_API int PX_MISC_Hex2Dec(const PX_CHAR* text);
 PXLIB_API bool isWin11(void);
 
+// Device list. Records are returned by value; a zero-filled record (unique_id 0)
+// means "no such device".
+PXLIB_API int PX_FindAllDevice(void);
+PXLIB_API int PX_RefreshInfo(void);
+PXLIB_API int PX_GetDeviceCount(void);
+PXLIB_API PX_ITEM_DEF PX_GetDeviceInfoByIndex(int index);
+PXLIB_API PX_ITEM_DEF PX_GetDeviceInfoByPath(const PX_CHAR* path);
+PXLIB_API PX_ITEM_DEF PX_GetDeviceInfoByUinqueID(uint32_t unique_id);
+PXLIB_API int PX_GetDeviceLogicCount(void);
+PXLIB_API PX_ITEM_DEF PX_GetDeviceLogicInfoByIndex(int index);
+PXLIB_API PX_ITEM_DEF PX_GetDeviceLogicInfoByUinqueID(uint32_t unique_id);
+PXLIB_API void PX_SetSlowDown(PX_HANDLE device);
+
+// Device transport. px_openDevice's handle is released with px_closeDevice. The
+// ...ID forms find the device by unique identifier and open, exchange and close it.
+// Exchanges return 0 (input or output failed), 1 (done), 3 (stayed busy) or 5 (the
+// answer did not match).
+PXLIB_API PX_HANDLE px_openDevice(const PX_CHAR* path, int mode);
+PXLIB_API void px_closeDevice(PX_HANDLE device);
+PXLIB_API int px_ait_sendCommand(PX_HANDLE device, uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+PXLIB_API int px_ait_sendCommandID(uint32_t unique_id, uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+PXLIB_API int px_gaming_8bit_sendCommand(PX_HANDLE device, uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+PXLIB_API int px_gaming_8bit_sendCommandID(uint32_t unique_id, uint8_t* command, uint8_t* reply, int delay_ms,
+                                           int flags);
+PXLIB_API int px_gaming_arm_sendCommand(PX_HANDLE device, uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+PXLIB_API int px_gaming_arm_sendCommandID(uint32_t unique_id, uint8_t* command, uint8_t* reply, int delay_ms,
+                                          int flags);
+PXLIB_API int px_gaming_g4_sendCommand(PX_HANDLE device, uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+PXLIB_API int px_gaming_g4_sendCommandID(uint32_t unique_id, uint8_t* command, uint8_t* reply, int delay_ms,
+                                         int flags);
+PXLIB_API int px_par2403_sendCommand(PX_HANDLE device, uint8_t* command, uint8_t* reply, int timeout_ms, int flags);
+PXLIB_API int px_par2403_sendCommandID(uint32_t unique_id, uint8_t* command, uint8_t* reply, int timeout_ms,
+                                       int flags);
+PXLIB_API int px_par2801_sendCommand(PX_HANDLE device, uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+PXLIB_API int px_par2801_sendCommandID(uint32_t unique_id, uint8_t* command, uint8_t* reply, int delay_ms,
+                                       int flags);
+PXLIB_API int px_par2801_sendShortCommand(int index, uint32_t value);
+PXLIB_API int px_par2801_sendShortCommandID(uint32_t unique_id, uint32_t value);
+PXLIB_API int px_loyal_sendCommand(PX_HANDLE device, uint8_t* command, uint8_t* reply, int length, int delay_ms,
+                                   int flags);
+PXLIB_API int px_loyal_sendCommandID(uint32_t unique_id, uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+PXLIB_API int px_muchip_sendCommand(PX_HANDLE device, const uint8_t* command, int command_length, uint8_t* reply,
+                                    int reply_length, int expect_reply);
+PXLIB_API int px_fami_sendCommand(int index, const uint8_t* command, uint8_t* reply, int delay_ms, int flags);
+
 // Actions. `text` may be null (empty); at most 256 characters of it are read.
 PXLIB_API int PX_ExecuteAction(uint8_t code, const uint8_t* parameters, int length, int pressed, const PX_CHAR* text);
 
@@ -381,7 +428,9 @@ static_assert(sizeof(PX_MODEL_FILTER) == 16, "PX_MODEL_FILTER size");
 
 static_assert(sizeof(PX_RECEIVER_SLOT) == 20, "PX_RECEIVER_SLOT size");
 static_assert(sizeof(PX_DEVICE_OPERATIONS) == 20 * sizeof(void*), "PX_DEVICE_OPERATIONS: twenty entries");
+static_assert(offsetof(PX_ITEM_DEF, id_byte) == 13, "PX_ITEM_DEF.id_byte");
 static_assert(offsetof(PX_ITEM_DEF, version) == 16, "PX_ITEM_DEF.version");
+static_assert(offsetof(PX_ITEM_DEF, reply_bytes) == 101, "PX_ITEM_DEF.reply_bytes");
 static_assert(offsetof(PX_ITEM_DEF, bt_address) == 20, "PX_ITEM_DEF.bt_address");
 static_assert(offsetof(PX_ITEM_DEF, usb_pid) == 28, "PX_ITEM_DEF.usb_pid");
 static_assert(offsetof(PX_ITEM_DEF, unique_id) == 40, "PX_ITEM_DEF.unique_id");
@@ -392,6 +441,8 @@ static_assert(offsetof(PX_ITEM_DEF, path) == 232, "PX_ITEM_DEF.path");
 static_assert(offsetof(PX_ITEM_DEF, flags) == 1576, "PX_ITEM_DEF.flags");
 static_assert(offsetof(PX_ITEM_DEF, buffer_a) % sizeof(void*) == 0, "PX_ITEM_DEF.buffer_a alignment");
 static_assert(offsetof(PX_ITEM_DEF, operations) % sizeof(void*) == 0, "PX_ITEM_DEF.operations alignment");
+static_assert(offsetof(PX_ITEM_DEF, receiver_version) == offsetof(PX_ITEM_DEF, gaming_data) + sizeof(void*),
+              "PX_ITEM_DEF.receiver_version");
 
 static_assert(offsetof(PX_FIRMWARE_DEF, length) == 12, "PX_FIRMWARE_DEF.length");
 static_assert(offsetof(PX_FIRMWARE_DEF, model_name) == 20, "PX_FIRMWARE_DEF.model_name");

@@ -26,6 +26,10 @@ class Clock {
   virtual ~Clock() = default;
   virtual uint64_t NowMs() = 0;
   virtual void SleepMs(uint32_t ms) = 0;
+  // Called first by a thread started for parallel work (a probe per device), with its
+  // starter's NowMs(). The real clock has one time line for all; the simulated clock
+  // gives such a thread its own, so that parallel waits overlap as on a real machine.
+  virtual void StartTimeline(uint64_t starter_now_ms) { (void)starter_now_ms; }
 };
 
 // One system input record. Key records use `vk`, `scan` and the key flags; mouse
@@ -225,6 +229,9 @@ class NamedMutex {
   virtual ~NamedMutex() = default;
   virtual void Lock() = 0;
   virtual void Unlock() = 0;
+  // Waits at most `timeout_ms`; true when taken (a mutex that its holder abandoned
+  // counts as taken).
+  virtual bool LockFor(uint32_t timeout_ms) = 0;
 };
 
 class SyncPort {

@@ -2,12 +2,18 @@
 // the library, prints host events as they arrive and runs actions.
 //
 //   pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]
+//   pxctl devices
 //
-// runs the press edge with the given bytes and then the release edge, whose list is
-// the press list with its first byte cleared unless --release gives one.
+// `action` runs the press edge with the given bytes and then the release edge, whose
+// list is the press list with its first byte cleared unless --release gives one.
+// `devices` enumerates the HID devices, prints the device events as they come and then
+// every physical and logical record as a table.
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,8 +33,118 @@ void PrintHostEvent(HostEvent event) {
 int Usage() {
   std::fprintf(stderr,
                "usage: pxctl action CODE [BYTE...] [--release BYTE...] [--url TEXT]\n"
+               "       pxctl devices\n"
                "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n");
   return 2;
+}
+
+// ---------------------------------------------------------------------------
+// devices
+
+const char* FamilyName(int type) {
+  switch (type) {
+    case 1: return "AIT";
+    case 2: case 11: case 12: case 13: return "PAR2801";
+    case 3: return "gaming ARM";
+    case 4: return "gaming 8-bit";
+    case 5: return "gaming G4";
+    case 6: return "report-7";
+    case 7: return "Mosart";
+    case 8: return "Muchip";
+    case 9: return "Nordic";
+    case 10: return "signature-33";
+    case 14: case 15: return "PAR2403 RX";
+    case 16: return "PAR2403 mouse";
+    case 17: return "loyal";
+    case 250: return "keyboard";
+    case 254: return "mouse";
+    default: return "?";
+  }
+}
+
+// UTF-16 to UTF-8, up to the terminator or `limit` units.
+std::string Utf8(const PX_CHAR* text, size_t limit) {
+  std::string out;
+  for (size_t i = 0; i < limit && text[i] != 0; ++i) {
+    uint32_t code = static_cast<uint16_t>(text[i]);
+    if (code >= 0xD800 && code < 0xDC00 && i + 1 < limit && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (static_cast<uint16_t>(text[++i]) - 0xDC00);
+    }
+    if (code < 0x80) {
+      out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+  }
+  return out;
+}
+
+template <size_t N>
+std::string Utf8(const PX_CHAR (&field)[N]) {
+  return Utf8(field, N);
+}
+
+struct EnumerationWait {
+  std::mutex lock;
+  std::condition_variable done;
+  bool finished = false;
+} g_enumeration;
+
+void PrintDeviceEvent(HostEvent event) {
+  static const char* const kKinds[] = {"device added",    "logical device added", "device removed",
+                                       "logical device removed", "enumeration done", "firmware",
+                                       "device changed",  "logical device changed"};
+  if (event.kind == PX_EVENT_ENUMERATION_DONE) {
+    std::printf("event 4 (enumeration done): %d devices\n", *reinterpret_cast<const int*>(event.data));
+    std::fflush(stdout);
+    std::lock_guard<std::mutex> hold(g_enumeration.lock);
+    g_enumeration.finished = true;
+    g_enumeration.done.notify_all();
+    return;
+  }
+  if (event.kind < 0 || event.kind > 7 || event.kind == 5) return PrintHostEvent(event);
+  const auto* record = reinterpret_cast<const PX_ITEM_DEF*>(event.data);
+  std::printf("event %d (%s): id %u, %s, \"%s\"\n", event.kind, kKinds[event.kind], record->unique_id,
+              FamilyName(record->type), Utf8(record->name).c_str());
+  std::fflush(stdout);
+}
+
+void PrintRecord(const char* list, const PX_ITEM_DEF& r) {
+  int paired = 0;
+  for (int slot = 1; slot < 6; ++slot) paired += r.slots[slot].bytes[0] != 0;
+  std::printf("%-8s %5u %3d %-14s %04X:%04X %3u %3u %3u %2u %5d  %-24s %-24s %s\n", list, r.unique_id, r.type,
+              FamilyName(r.type), r.usb_vid, r.usb_pid, r.vid, r.pid, r.model_id, r.tx_index, paired,
+              Utf8(r.name).c_str(), Utf8(r.product).c_str(), Utf8(r.path).c_str());
+}
+
+int RunDevices() {
+  const int started = PX_InitLib(PrintDeviceEvent, nullptr, 0);
+  std::printf("library started: %d\n", started);
+  PX_FindAllDevice();
+  {
+    std::unique_lock<std::mutex> hold(g_enumeration.lock);
+    if (!g_enumeration.done.wait_for(hold, std::chrono::seconds(30), [] { return g_enumeration.finished; })) {
+      std::fprintf(stderr, "pxctl: the enumeration did not finish within 30 s\n");
+      return 1;
+    }
+  }
+  std::printf("\n%-8s %5s %3s %-14s %-9s %3s %3s %3s %2s %5s  %-24s %-24s %s\n", "list", "id", "fam", "family",
+              "usb", "vid", "pid", "mdl", "tx", "slots", "name", "product", "path");
+  for (int i = 0; i < PX_GetDeviceCount(); ++i) PrintRecord("physical", PX_GetDeviceInfoByIndex(i));
+  for (int i = 0; i < PX_GetDeviceLogicCount(); ++i) PrintRecord("logical", PX_GetDeviceLogicInfoByIndex(i));
+  std::printf("%d physical, %d logical devices\n", PX_GetDeviceCount(), PX_GetDeviceLogicCount());
+  PX_FreeLib();
+  return 0;
 }
 
 bool ParseByte(const char* text, uint8_t* value) {
@@ -112,6 +228,7 @@ int RunAction(const ActionRequest& request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "devices") == 0) return RunDevices();
   if (argc < 2 || std::strcmp(argv[1], "action") != 0) return Usage();
   ActionRequest request;
   if (!ParseAction(argc, argv, &request)) return Usage();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 
 #include "os/sim/sim_platform.h"
@@ -45,11 +46,45 @@ uint16_t UsScanCode(uint16_t vk) {
 
 }  // namespace
 
-uint64_t SimClock::NowMs() { return now_ms_.load(); }
+namespace {
 
-void SimClock::SleepMs(uint32_t ms) { now_ms_.fetch_add(ms); }
+// The time line of a thread that started its own; unset on every other thread.
+struct ThreadTimeline {
+  bool started = false;
+  uint64_t now_ms = 0;
+};
+thread_local ThreadTimeline t_timeline;
 
-void SimClock::Reset() { now_ms_.store(0); }
+}  // namespace
+
+uint64_t SimClock::NowMs() { return t_timeline.started ? t_timeline.now_ms : now_ms_.load(); }
+
+void SimClock::SleepMs(uint32_t ms) {
+  if (t_timeline.started) {
+    t_timeline.now_ms += ms;
+    Reach(t_timeline.now_ms);
+  } else {
+    Reach(now_ms_.fetch_add(ms) + ms);
+  }
+}
+
+void SimClock::StartTimeline(uint64_t starter_now_ms) {
+  t_timeline.started = true;
+  t_timeline.now_ms = starter_now_ms;
+}
+
+uint64_t SimClock::LatestMs() { return std::max(latest_ms_.load(), now_ms_.load()); }
+
+void SimClock::Reach(uint64_t ms) {
+  uint64_t seen = latest_ms_.load();
+  while (seen < ms && !latest_ms_.compare_exchange_weak(seen, ms)) {
+  }
+}
+
+void SimClock::Reset() {
+  now_ms_.store(0);
+  latest_ms_.store(0);
+}
 
 // Notifies under the lock, so a waiter cannot see the records, return and end the
 // process while this call is still inside the notification.

@@ -27,15 +27,21 @@ namespace px::sim {
 
 using os::Text;
 
-// Virtual time: sleeping advances it at once.
+// Virtual time: sleeping advances it at once. A thread that starts a time line of its
+// own (StartTimeline) advances only that; LatestMs() is the furthest any line reached.
 class SimClock : public os::Clock {
  public:
   uint64_t NowMs() override;
   void SleepMs(uint32_t ms) override;
+  void StartTimeline(uint64_t starter_now_ms) override;
+  uint64_t LatestMs();
   void Reset();
 
  private:
+  void Reach(uint64_t ms);
+
   std::atomic<uint64_t> now_ms_{0};
+  std::atomic<uint64_t> latest_ms_{0};
 };
 
 // Keeps every injected record in order; `calls` counts the system calls.
@@ -198,6 +204,9 @@ class SimSync : public os::SyncPort {
   std::unique_ptr<os::Event> CreateEvent(bool manual_reset, bool signalled, bool inheritable) override;
   std::unique_ptr<os::NamedMutex> CreateNamedMutex(const Text& name) override;
   std::vector<Text> NamedMutexes();
+  // Named mutexes locked and not yet unlocked, over all made here.
+  int HeldNamedMutexes();
+  void CountHold(int change);
   int EventsCreated();
   // Pulses of all events made here.
   int Pulses();
@@ -206,6 +215,7 @@ class SimSync : public os::SyncPort {
  private:
   std::mutex lock_;
   std::vector<Text> mutex_names_;
+  int held_mutexes_ = 0;
   int events_created_ = 0;
   int pulses_ = 0;
 };

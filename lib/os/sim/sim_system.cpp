@@ -50,14 +50,27 @@ class SimEvent : public os::Event {
   uint64_t generation_ = 0;
 };
 
-// Within one process a named mutex is an ordinary mutex.
+// Within one process a named mutex is an ordinary mutex; the owner counts the holds.
 class SimNamedMutex : public os::NamedMutex {
  public:
-  void Lock() override { mutex_.lock(); }
-  void Unlock() override { mutex_.unlock(); }
+  explicit SimNamedMutex(SimSync& owner) : owner_(owner) {}
+  void Lock() override {
+    mutex_.lock();
+    owner_.CountHold(1);
+  }
+  void Unlock() override {
+    owner_.CountHold(-1);
+    mutex_.unlock();
+  }
+  bool LockFor(uint32_t timeout_ms) override {
+    if (!mutex_.try_lock_for(std::chrono::milliseconds(timeout_ms))) return false;
+    owner_.CountHold(1);
+    return true;
+  }
 
  private:
-  std::mutex mutex_;
+  SimSync& owner_;
+  std::timed_mutex mutex_;
 };
 
 }  // namespace
@@ -89,12 +102,22 @@ std::unique_ptr<os::Event> SimSync::CreateEvent(bool manual_reset, bool signalle
 std::unique_ptr<os::NamedMutex> SimSync::CreateNamedMutex(const Text& name) {
   std::lock_guard<std::mutex> hold(lock_);
   mutex_names_.push_back(name);
-  return std::make_unique<SimNamedMutex>();
+  return std::make_unique<SimNamedMutex>(*this);
 }
 
 std::vector<Text> SimSync::NamedMutexes() {
   std::lock_guard<std::mutex> hold(lock_);
   return mutex_names_;
+}
+
+int SimSync::HeldNamedMutexes() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return held_mutexes_;
+}
+
+void SimSync::CountHold(int change) {
+  std::lock_guard<std::mutex> hold(lock_);
+  held_mutexes_ += change;
 }
 
 int SimSync::EventsCreated() {

@@ -23,6 +23,10 @@ class WinNamedMutex : public NamedMutex {
   explicit WinNamedMutex(HANDLE handle) : handle_(handle) {}
   void Lock() override { WaitForSingleObject(handle_.get(), INFINITE); }
   void Unlock() override { ReleaseMutex(handle_.get()); }
+  bool LockFor(uint32_t timeout_ms) override {
+    const DWORD waited = WaitForSingleObject(handle_.get(), timeout_ms);
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  }
 
  private:
   OwnedHandle handle_;

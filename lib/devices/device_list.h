@@ -1,0 +1,68 @@
+// The physical and logical device lists, their locks, and adding, removing and finding
+// records. Lock order: enumeration lock -> change lock -> device-operation lock ->
+// device-list lock -> container-map mutex. No host event is raised with the device-list
+// lock held; the change lock keeps each change and its events together, so that the
+// host never hears of a removal before the addition it undoes.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pxlib.h"
+
+namespace px::devices {
+
+// Held for a whole enumeration, so that two never overlap.
+std::mutex& EnumerationLock();
+// Serialises the device commands of exports and the refresh pass. Owned buffers of
+// records are freed only under it, so an operation holding it may use them.
+std::mutex& OperationLock();
+// Guards both lists.
+std::mutex& ListLock();
+
+struct DeviceLists {
+  std::vector<PX_ITEM_DEF> physical;
+  std::vector<PX_ITEM_DEF> logical;
+};
+// Read and write only with ListLock() held.
+DeviceLists& ListsLocked();
+
+// Called after a device was added, without any list lock: the trigger table pushes its
+// button masks to the device. Set once by the input subsystem; none by default.
+using ArrivalListener = void (*)(const PX_ITEM_DEF& record);
+void SetArrivalListener(ArrivalListener listener);
+
+// Adds a probe's filled record (see the notes in the source); returns its unique
+// identifier, or 0 when it duplicates a listed device (its buffers are then freed).
+uint32_t AddDevice(PX_ITEM_DEF& record);
+
+// Removes the physical record with exactly this (lower-case) path and its logical
+// records; raises events 2 and 3. False when no record had the path.
+bool RemoveDevice(std::u16string_view path);
+
+// Empties both lists without events (a full enumeration starts).
+void ClearDevices();
+
+// Index of the physical record the path lookup finds, -1 for none. A unique
+// identifier other than 0 wins when a physical record has it. Call with ListLock().
+int FindByPathLocked(std::u16string_view path, uint32_t unique_id = 0);
+
+// Copies, zero-filled (unique_id 0) when there is no such record.
+PX_ITEM_DEF PhysicalAt(int index);
+PX_ITEM_DEF LogicalAt(int index);
+PX_ITEM_DEF PhysicalByPath(std::u16string_view path);
+// The physical record with the identifier, else the logical one.
+PX_ITEM_DEF RecordByUniqueId(uint32_t unique_id);
+PX_ITEM_DEF LogicalByUniqueId(uint32_t unique_id);
+int PhysicalCount();
+int LogicalCount();
+// The path of physical record `index`; empty when out of range.
+std::u16string PathAt(int index);
+
+// Frees what records taken out of the lists own, under the device-operation lock.
+void ReleaseRecords(std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical);
+
+}  // namespace px::devices

@@ -1,0 +1,66 @@
+// What every probe shares: open the interface, the presence test, a zeroed record with
+// the family code and path, capabilities and attributes; strings; and adding the
+// record. The handle is cancelled and closed when the session ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "devices/model_table.h"
+#include "os/hid.h"
+#include "pxlib.h"
+
+namespace px::devices {
+
+class ProbeSession {
+ public:
+  ProbeSession() = default;
+  ~ProbeSession();
+  ProbeSession(const ProbeSession&) = delete;
+  ProbeSession& operator=(const ProbeSession&) = delete;
+
+  // Opens `path` in `mode`; with `presence_test`, a model table without a row of
+  // `family` makes the probe pass. False: not this probe's device.
+  bool Open(const std::u16string& path, int mode, int family, bool presence_test);
+
+  // Product (at most 128 bytes) and manufacturer (at most 64 bytes) strings.
+  void ReadProductStrings();
+  // A string of the driver or an indexed string as raw bytes, zero-filled first.
+  bool ReadString(os::HidString which, uint8_t* buffer, uint32_t size);
+  bool ReadIndexedString(uint32_t index, uint8_t* buffer, uint32_t size);
+  // The acceptance test with the record's USB identifiers when `with_usb`.
+  bool Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool with_usb) const;
+  // Closes the handle and adds the record; true (claimed) unless it is a duplicate.
+  bool Add();
+
+  os::HidDevice& device() { return *device_; }
+  const std::u16string& path() const { return path_; }
+
+  PX_ITEM_DEF record{};
+  os::HidCaps caps;
+  os::HidAttributes attributes;
+
+ private:
+  void Close();
+
+  std::unique_ptr<os::HidDevice> device_;
+  std::u16string path_;
+  bool added_ = false;
+};
+
+// The probes, in chain order. Each returns true when it claimed the interface.
+bool ProbeLoyal(const std::u16string& path);
+bool ProbeSignature33(const std::u16string& path);
+bool ProbeAit(const std::u16string& path);
+bool ProbeMosart(const std::u16string& path);
+bool ProbeGaming(const std::u16string& path);
+bool ProbeG4(const std::u16string& path);
+bool ProbePar2801(const std::u16string& path);
+bool ProbePar2403(const std::u16string& path);
+bool ProbeReport7(const std::u16string& path);
+bool ProbeMuchip(const std::u16string& path);
+bool ProbeKeyboard(const std::u16string& path);
+bool ProbeGenericMouse(const std::u16string& path);
+
+}  // namespace px::devices

@@ -1,0 +1,95 @@
+#include "devices/records.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace px::devices {
+namespace {
+
+constexpr uint32_t kFirstUniqueId = 10;
+constexpr uint32_t kUniqueIdStep = 10;
+
+std::atomic<uint32_t> g_next_unique_id{kFirstUniqueId};
+
+uint8_t* ZeroedBuffer(uint32_t size) {
+  auto* buffer = new uint8_t[size];
+  std::memset(buffer, 0, size);
+  return buffer;
+}
+
+void Release(uint8_t*& buffer) {
+  delete[] buffer;
+  buffer = nullptr;
+}
+
+// A paired mouse's record speaks through the receiver's TX operations.
+void UseTxOperations(PX_DEVICE_OPERATIONS& operations) {
+  operations.upgrade_file = operations.tx_upgrade_file;
+  operations.upgrade_data = operations.tx_upgrade_data;
+  operations.write_eeprom = operations.tx_write_eeprom;
+  operations.read_eeprom = operations.tx_read_eeprom;
+  operations.set_button_mask = operations.tx_set_button_mask;
+  operations.set_pc_index = operations.tx_set_pc_index;
+  operations.led_flash = operations.tx_led_flash;
+  operations.rf_test = nullptr;
+  operations.start_pairing = nullptr;
+  operations.refresh = nullptr;
+}
+
+}  // namespace
+
+PX_ITEM_DEF EmptyRecord() {
+  PX_ITEM_DEF record;
+  std::memset(&record, 0, sizeof(record));
+  return record;
+}
+
+uint32_t NextUniqueId() { return g_next_unique_id.fetch_add(kUniqueIdStep); }
+
+void AllocateWorkBuffers(PX_ITEM_DEF& record, uint32_t size) {
+  Release(record.buffer_a);
+  Release(record.buffer_b);
+  record.buffer_a = ZeroedBuffer(size);
+  record.buffer_b = ZeroedBuffer(size);
+}
+
+void AllocateGamingData(PX_ITEM_DEF& record) {
+  Release(record.gaming_data);
+  record.gaming_data = ZeroedBuffer(kGamingDataSize);
+}
+
+void FreePhysicalBuffers(PX_ITEM_DEF& record) {
+  Release(record.buffer_a);
+  Release(record.buffer_b);
+  Release(record.gaming_data);
+}
+
+void FreeLogicalBuffers(PX_ITEM_DEF& record) {
+  if (record.tx_index == 0) return;
+  Release(record.buffer_a);
+  Release(record.buffer_b);
+}
+
+std::vector<PX_ITEM_DEF> DeriveLogicalRecords(const PX_ITEM_DEF& physical) {
+  std::vector<PX_ITEM_DEF> logical;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    const uint8_t* bytes = physical.slots[slot].bytes;
+    if (slot > 0 && bytes[0] == 0) continue;
+    PX_ITEM_DEF record = physical;
+    record.gaming_data = nullptr;
+    record.unique_id = physical.unique_id + slot;
+    record.tx_index = static_cast<uint8_t>(slot);
+    record.fw_sub = bytes[5];
+    if (slot > 0) {
+      record.model_id = bytes[2];
+      record.slot_extra = bytes[6];
+      UseTxOperations(record.operations);
+      record.buffer_a = ZeroedBuffer(kParBufferSize);
+      record.buffer_b = ZeroedBuffer(kParBufferSize);
+    }
+    logical.push_back(record);
+  }
+  return logical;
+}
+
+}  // namespace px::devices

@@ -1,0 +1,103 @@
+// A virtual HID interface: the firmware model of one device family behind the HID port,
+// with controls that make it misbehave the way real devices do.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "os/hid.h"
+
+namespace px::sim {
+
+using os::Text;
+
+class VirtualDevice {
+ public:
+  VirtualDevice(Text path, Text container);
+  virtual ~VirtualDevice() = default;
+  VirtualDevice(const VirtualDevice&) = delete;
+  VirtualDevice& operator=(const VirtualDevice&) = delete;
+
+  const Text& Path() const { return path_; }
+  const Text& Container() const { return container_; }
+
+  // --- Controls -----------------------------------------------------------
+  // The next `polls` status reads report busy.
+  void StayBusy(int polls);
+  // The `nth` read from now (1 = the next one) fails.
+  void FailRead(int nth = 1);
+  // The device leaves the bus after `calls` more calls (0: at once).
+  void VanishAfter(int calls);
+  // Every read answers bytes drawn from `seed` instead of the firmware's answer.
+  void AnswerGarbage(uint32_t seed);
+  // Another program holds the interface exclusively: opening it for reading and
+  // writing fails with a sharing violation.
+  void HoldExclusively(bool held);
+  void SetAttributes(uint16_t vendor_id, uint16_t product_id);
+  void SetString(os::HidString which, const Text& text);
+  // Indexed strings are raw bytes, as the identification strings are read.
+  void SetIndexedString(uint32_t index, std::vector<uint8_t> bytes);
+
+  // --- Observations -------------------------------------------------------
+  bool Gone();
+  bool OpenForReadWrite();
+  bool HeldExclusively();
+  int FeatureWrites();
+  int OutputWrites();
+  std::vector<std::vector<uint8_t>> Commands();
+  int OpenHandles();
+
+  // --- Called by the bus's handles ------------------------------------------
+  bool Caps(os::HidCaps* caps);
+  bool Attributes(os::HidAttributes* attributes);
+  bool String(os::HidString which, uint8_t* buffer, uint32_t size);
+  bool IndexedString(uint32_t index, uint8_t* buffer, uint32_t size);
+  bool GetFeature(uint8_t* report, uint32_t length);
+  bool SetFeature(const uint8_t* report, uint32_t length);
+  os::HidTransfer Read(uint8_t* buffer, uint32_t count);
+  bool Write(const uint8_t* buffer, uint32_t count);
+  void HandleOpened(int mode);
+  void HandleClosed();
+
+ protected:
+  // The firmware. Called with the device's lock held.
+  virtual os::HidCaps FirmwareCaps() const = 0;
+  virtual bool FirmwareGetFeature(uint8_t* report, uint32_t length);
+  virtual bool FirmwareSetFeature(const uint8_t* report, uint32_t length);
+  virtual bool FirmwareWrite(const uint8_t* buffer, uint32_t count);
+  // Takes the next input report into `buffer`; false when none is waiting.
+  virtual bool FirmwareRead(uint8_t* buffer, uint32_t count);
+  // Busy polls left, consumed by the firmware's status reads.
+  bool TakeBusyPoll();
+  void SetBusyPolls(int polls) { busy_polls_ = polls; }
+  std::mutex& lock() { return lock_; }
+
+ private:
+  // Counts one call; true while the device is still present.
+  bool Step();
+  bool ReadFails();
+  void Scramble(uint8_t* buffer, uint32_t count);
+
+  const Text path_;
+  const Text container_;
+  std::mutex lock_;
+  os::HidAttributes attributes_;
+  std::map<os::HidString, Text> strings_;
+  std::map<uint32_t, std::vector<uint8_t>> indexed_strings_;
+  int busy_polls_ = 0;
+  int fail_read_in_ = 0;
+  int vanish_in_ = -1;
+  bool gone_ = false;
+  bool garbage_ = false;
+  uint32_t garbage_state_ = 0;
+  bool exclusive_ = false;
+  bool opened_read_write_ = false;
+  int open_handles_ = 0;
+  int feature_writes_ = 0;
+  int output_writes_ = 0;
+  std::vector<std::vector<uint8_t>> commands_;
+};
+
+}  // namespace px::sim

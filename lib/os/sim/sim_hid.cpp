@@ -1,0 +1,132 @@
+#include "os/sim/sim_hid.h"
+
+#include <algorithm>
+
+namespace px::sim {
+namespace {
+
+class VirtualHandle : public os::HidDevice {
+ public:
+  VirtualHandle(std::shared_ptr<VirtualDevice> device, int mode) : device_(std::move(device)) {
+    device_->HandleOpened(mode);
+  }
+  ~VirtualHandle() override { device_->HandleClosed(); }
+
+  bool Caps(os::HidCaps* caps) override { return device_->Caps(caps); }
+  bool Attributes(os::HidAttributes* attributes) override { return device_->Attributes(attributes); }
+  bool String(os::HidString which, uint8_t* buffer, uint32_t size) override {
+    return device_->String(which, buffer, size);
+  }
+  bool IndexedString(uint32_t index, uint8_t* buffer, uint32_t size) override {
+    return device_->IndexedString(index, buffer, size);
+  }
+  bool GetFeature(uint8_t* report, uint32_t length) override { return device_->GetFeature(report, length); }
+  bool SetFeature(const uint8_t* report, uint32_t length) override { return device_->SetFeature(report, length); }
+
+  os::HidTransfer Read(uint8_t* buffer, uint32_t count, uint32_t wait_ms) override {
+    const os::HidTransfer transfer = device_->Read(buffer, count);
+    // Nothing waiting: the read stays pending for the whole wait and is cancelled.
+    if (transfer.incomplete) os::Current().clock->SleepMs(wait_ms);
+    return transfer;
+  }
+
+  os::HidTransfer Write(const uint8_t* buffer, uint32_t count, uint32_t) override {
+    if (!device_->Write(buffer, count)) return {0, false};
+    return {count, false};
+  }
+
+  void CancelIo() override {}
+
+ private:
+  std::shared_ptr<VirtualDevice> device_;
+};
+
+}  // namespace
+
+std::vector<os::HidInterface> VirtualHidBus::Interfaces() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<os::HidInterface> interfaces;
+  for (const auto& device : devices_) {
+    if (!device->Gone()) interfaces.push_back({device->Path(), device->Container()});
+  }
+  return interfaces;
+}
+
+std::unique_ptr<os::HidDevice> VirtualHidBus::Open(const Text& path, int mode, os::HidOpenResult* result) {
+  std::shared_ptr<VirtualDevice> device = Find(path);
+  if (device == nullptr || device->Gone()) {
+    *result = os::HidOpenResult::kFailed;
+    return nullptr;
+  }
+  if (mode == os::kHidOpenReadWrite && device->HeldExclusively()) {
+    *result = os::HidOpenResult::kSharingViolation;
+    return nullptr;
+  }
+  *result = os::HidOpenResult::kOpened;
+  return std::make_unique<VirtualHandle>(std::move(device), mode);
+}
+
+std::vector<os::BluetoothDevice> VirtualHidBus::BluetoothDevices() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return bluetooth_;
+}
+
+void VirtualHidBus::Attach(std::shared_ptr<VirtualDevice> device) {
+  std::lock_guard<std::mutex> hold(lock_);
+  ever_attached_.push_back(device);
+  devices_.push_back(std::move(device));
+}
+
+void VirtualHidBus::Detach(const Text& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (auto it = devices_.begin(); it != devices_.end();) {
+    if ((*it)->Path() == path) {
+      (*it)->VanishAfter(0);
+      it = devices_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void VirtualHidBus::AddBluetoothDevice(os::BluetoothDevice device) {
+  std::lock_guard<std::mutex> hold(lock_);
+  bluetooth_.push_back(std::move(device));
+}
+
+std::shared_ptr<VirtualDevice> VirtualHidBus::Find(const Text& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  // Paths compare without regard to letter case, as the system's do.
+  auto lower = [](Text text) {
+    for (char16_t& c : text) c = (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+    return text;
+  };
+  const Text wanted = lower(path);
+  for (const auto& device : devices_) {
+    if (lower(device->Path()) == wanted) return device;
+  }
+  return nullptr;
+}
+
+int VirtualHidBus::OpenHandles() {
+  std::lock_guard<std::mutex> hold(lock_);
+  int handles = 0;
+  for (const auto& weak : ever_attached_) {
+    if (auto device = weak.lock()) handles += device->OpenHandles();
+  }
+  return handles;
+}
+
+void VirtualHidBus::Reset() {
+  std::lock_guard<std::mutex> hold(lock_);
+  devices_.clear();
+  bluetooth_.clear();
+  ever_attached_.clear();
+}
+
+VirtualHidBus& HidBus() {
+  static VirtualHidBus bus;
+  return bus;
+}
+
+}  // namespace px::sim

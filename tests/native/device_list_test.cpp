@@ -1,0 +1,259 @@
+// The device list: enumeration, arrival and removal, replacement of generic records,
+// lookups and the events the host sees.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "core/host_events.h"
+
+#include "device_fixture.h"
+#include "devices/container_map.h"
+#include "devices/enumeration.h"
+#include "devices/probes/probe_chain.h"
+#include "devices/record_text.h"
+#include "devices/workers.h"
+
+namespace px::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+std::string Id(const char* kind, uint32_t unique_id) { return std::string(kind) + ":" + std::to_string(unique_id); }
+
+class DeviceListTest : public DeviceTest {
+ protected:
+  // PX_FindAllDevice with a host callback runs on a worker; wait for it.
+  void Enumerate() {
+    EXPECT_EQ(PX_FindAllDevice(), 0);
+    WaitForWorkers();
+  }
+
+  void Arrive(const std::u16string& path) {
+    devices::OnInterfaceArrived(path.c_str(), path.size());
+    WaitForWorkers();
+  }
+
+  std::vector<PX_CHAR> Chars(const std::u16string& text) {
+    std::vector<PX_CHAR> chars(text.begin(), text.end());
+    chars.push_back(0);
+    return chars;
+  }
+};
+
+sim::Par2403Identity ReceiverWithSlots(std::initializer_list<int> paired) {
+  sim::Par2403Identity receiver;
+  for (int slot : paired) {
+    receiver.slots[slot].paired = true;
+    receiver.slots[slot].linked = true;
+    receiver.slots[slot].bytes = {static_cast<uint8_t>(0x50 + slot), static_cast<uint8_t>(0x60 + slot),
+                                  static_cast<uint8_t>(10 + slot)};
+  }
+  return receiver;
+}
+
+TEST_F(DeviceListTest, ReceiverWithSlotsOneAndThreePaired) {
+  Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", ReceiverWithSlots({1, 3}));
+  Enumerate();
+  ASSERT_EQ(PX_GetDeviceCount(), 1);
+  const PX_ITEM_DEF receiver = PX_GetDeviceInfoByIndex(0);
+  const uint32_t n = receiver.unique_id;
+  EXPECT_EQ(receiver.type, PX_FAMILY_PAR2403_RX);
+  EXPECT_EQ(receiver.slots[3].bytes[0], 1);
+  EXPECT_EQ(receiver.slots[3].bytes[1], 3);
+  EXPECT_EQ(receiver.slots[3].bytes[2], 13);  // the slot's model byte
+  EXPECT_EQ(receiver.slots[3].bytes[5], 0x53);
+  ASSERT_EQ(PX_GetDeviceLogicCount(), 3);
+  EXPECT_EQ(PX_GetDeviceLogicInfoByIndex(0).unique_id, n);
+  EXPECT_EQ(PX_GetDeviceLogicInfoByIndex(1).unique_id, n + 1);
+  EXPECT_EQ(PX_GetDeviceLogicInfoByIndex(2).unique_id, n + 3);
+  const PX_ITEM_DEF third = PX_GetDeviceLogicInfoByUinqueID(n + 3);
+  EXPECT_EQ(third.tx_index, 3);
+  EXPECT_EQ(third.model_id, 13);
+  EXPECT_EQ(third.fw_sub, 0x53);
+  EXPECT_EQ(third.slot_extra, 0x63);
+  EXPECT_EQ(Text(third.name), "PAR_RX");  // the list keeps the family name
+  EXPECT_THAT(EventLines(), ElementsAre(Id("0", n), Id("1", n), Id("1", n + 1), Id("1", n + 3), "4:1"));
+  const std::vector<RecordedEvent> events = Events();
+  EXPECT_EQ(Text(events[1].record.name), "PAR_RX");
+  EXPECT_EQ(Text(events[2].record.name), "TX1");  // the announced copies name their slot
+  EXPECT_EQ(Text(events[3].record.name), "TX3");
+  // Lookups by identifier: physical first, then logical.
+  EXPECT_EQ(PX_GetDeviceInfoByUinqueID(n).tx_index, 0);
+  EXPECT_EQ(PX_GetDeviceInfoByUinqueID(n + 1).tx_index, 1);
+  EXPECT_EQ(PX_GetDeviceInfoByUinqueID(n + 2).unique_id, 0u);
+}
+
+TEST_F(DeviceListTest, FamilyRecordReplacesTheGenericRecordOfItsContainer) {
+  Attach<sim::VirtualMouse>(HidPath(1), u"{CONTAINER-A}");
+  Arrive(HidPath(1));
+  ASSERT_EQ(PX_GetDeviceCount(), 1);
+  const PX_ITEM_DEF generic = PX_GetDeviceInfoByIndex(0);
+  ASSERT_EQ(generic.type, PX_FAMILY_GENERIC_MOUSE);
+  Attach<sim::VirtualAit>(HidPath(2), u"{container-a}");
+  Arrive(HidPath(2));
+  ASSERT_EQ(PX_GetDeviceCount(), 1);
+  const PX_ITEM_DEF ait = PX_GetDeviceInfoByIndex(0);
+  EXPECT_EQ(ait.type, PX_FAMILY_AIT);
+  EXPECT_EQ(PX_GetDeviceLogicCount(), 1);
+  EXPECT_THAT(EventLines(), ElementsAre(Id("0", generic.unique_id), Id("1", generic.unique_id),
+                                        Id("2", generic.unique_id), Id("3", generic.unique_id),
+                                        Id("0", ait.unique_id), Id("1", ait.unique_id)));
+  // A generic mouse of the same container arriving later is a duplicate.
+  Attach<sim::VirtualMouse>(HidPath(3), u"{container-a}");
+  Arrive(HidPath(3));
+  EXPECT_EQ(PX_GetDeviceCount(), 1);
+  EXPECT_EQ(Events().size(), 6u);
+}
+
+TEST_F(DeviceListTest, TheNoContainerIdentifierKeepsInternalDevicesApart) {
+  const std::u16string none = u"{00000000-0000-0000-FFFF-FFFFFFFFFFFF}";
+  Attach<sim::VirtualMouse>(HidPath(1), none);
+  Attach<sim::VirtualAit>(HidPath(2), none);
+  Arrive(HidPath(1));
+  Arrive(HidPath(2));
+  EXPECT_EQ(PX_GetDeviceCount(), 2);
+}
+
+TEST_F(DeviceListTest, TwoCollectionsOfOneInterfaceAreOneDevice) {
+  Attach<sim::VirtualAit>(HidPath(5, 1), u"");
+  Attach<sim::VirtualMouse>(HidPath(5, 2), u"");
+  ASSERT_TRUE(devices::RunProbeChain(devices::LowerCase(HidPath(5, 1))));
+  EXPECT_FALSE(devices::RunProbeChain(devices::LowerCase(HidPath(5, 2))));
+  ASSERT_EQ(PX_GetDeviceCount(), 1);
+  const uint32_t ait = PX_GetDeviceInfoByIndex(0).unique_id;
+  EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(HidPath(5, 2)).data()).unique_id, ait);
+  EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(HidPath(5, 1)).data()).unique_id, ait);
+  EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(HidPath(6, 1)).data()).unique_id, 0u);
+}
+
+TEST_F(DeviceListTest, PathLookupByContainerAndItsNotFoundCases) {
+  Attach<sim::VirtualAit>(HidPath(1), u"{c1}");
+  Enumerate();
+  const uint32_t ait = PX_GetDeviceInfoByIndex(0).unique_id;
+  ASSERT_NE(ait, 0u);
+  // Another interface of the same device, known to the container map only.
+  devices::StoreContainerFromArrival(devices::LowerCase(HidPath(9)), u"{c1}");
+  EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(HidPath(9)).data()).unique_id, ait);
+  const char16_t* const not_found[] = {
+      u"",
+      u"\\\\?\\hid#short",                              // 19 characters or fewer
+      u"\\\\?\\hid#vid_0001&pid_0002_no_hash_after",    // no '#' at or after 21
+      u"\\\\?\\hid#vid_0001&pid_0002#only_one_more",     // no second '#'
+      u"\\\\?\\hid#vid_0001&pid_0002#7&ffff&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+  };
+  for (const char16_t* path : not_found) {
+    EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(path).data()).unique_id, 0u) << Narrow(path);
+  }
+  EXPECT_EQ(PX_GetDeviceInfoByPath(nullptr).unique_id, 0u);
+  EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(std::u16string(5000, u'#')).data()).unique_id, 0u);
+}
+
+TEST_F(DeviceListTest, ReEnumerationGivesNewIdentifiersWithoutRemovalEvents) {
+  Attach<sim::VirtualAit>(HidPath(1), u"");
+  Attach<sim::VirtualMouse>(HidPath(2), u"");
+  Enumerate();
+  std::set<uint32_t> first;
+  for (const PX_ITEM_DEF& record : Physical()) first.insert(record.unique_id);
+  ASSERT_EQ(first.size(), 2u);
+  Enumerate();
+  ASSERT_EQ(PX_GetDeviceCount(), 2);
+  for (const PX_ITEM_DEF& record : Physical()) EXPECT_EQ(first.count(record.unique_id), 0u);
+  for (const RecordedEvent& event : Events()) {
+    EXPECT_NE(event.kind, PX_EVENT_DEVICE_REMOVED);
+    EXPECT_NE(event.kind, PX_EVENT_LOGICAL_REMOVED);
+  }
+  const std::vector<std::string> lines = EventLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "4:2"), 2);
+}
+
+TEST_F(DeviceListTest, WithoutAHostTheEnumerationRunsOnTheCallerAndReturnsTheCount) {
+  core::SetHostCallback(nullptr);
+  Attach<sim::VirtualAit>(HidPath(1), u"");
+  EXPECT_EQ(PX_FindAllDevice(), 1);
+  EXPECT_EQ(PX_GetDeviceCount(), 1);
+}
+
+TEST_F(DeviceListTest, OutOfRangeAndUnknownGiveZeroFilledRecords) {
+  Attach<sim::VirtualAit>(HidPath(1), u"");
+  Enumerate();
+  const int count = PX_GetDeviceCount();
+  PX_ITEM_DEF zero{};
+  std::memset(&zero, 0, sizeof(zero));
+  for (const PX_ITEM_DEF& record :
+       {PX_GetDeviceInfoByIndex(count), PX_GetDeviceInfoByIndex(-1), PX_GetDeviceLogicInfoByIndex(count),
+        PX_GetDeviceInfoByUinqueID(0), PX_GetDeviceInfoByUinqueID(7), PX_GetDeviceLogicInfoByUinqueID(0)}) {
+    EXPECT_EQ(std::memcmp(&record, &zero, sizeof(zero)), 0);
+  }
+}
+
+TEST_F(DeviceListTest, RemovalRaisesTwoThenThreeForEachLogicalRecord) {
+  Attach<sim::VirtualPar2403>(HidPath(1), u"", ReceiverWithSlots({2}));
+  Enumerate();
+  const uint32_t n = PX_GetDeviceInfoByIndex(0).unique_id;
+  sim::HidBus().Detach(HidPath(1));
+  const std::u16string path = HidPath(1);
+  devices::OnInterfaceRemoved(path.c_str(), path.size());
+  EXPECT_EQ(PX_GetDeviceCount(), 0);
+  EXPECT_EQ(PX_GetDeviceLogicCount(), 0);
+  const std::vector<std::string> lines = EventLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
+              ElementsAre(Id("2", n), Id("3", n), Id("3", n + 2)));
+  devices::OnInterfaceRemoved(path.c_str(), path.size());  // already gone: nothing more
+  EXPECT_EQ(EventLines().size(), lines.size());
+}
+
+TEST_F(DeviceListTest, RefreshRaisesSixAndSevenAndSkipsUpgradingDevices) {
+  Attach<sim::VirtualAit>(HidPath(1), u"");
+  Attach<sim::VirtualMouse>(HidPath(2), u"");
+  Enumerate();
+  const size_t before = Events().size();
+  EXPECT_EQ(PX_RefreshInfo(), 1);  // only the AIT receiver has a refresh operation
+  WaitForWorkers();
+  const std::vector<RecordedEvent> events = Events();
+  ASSERT_EQ(events.size(), before + 2);
+  EXPECT_EQ(events[before].kind, PX_EVENT_DEVICE_CHANGED);
+  EXPECT_EQ(events[before].record.version, 0x010203u);
+  EXPECT_EQ(events[before + 1].kind, PX_EVENT_LOGICAL_CHANGED);
+  EXPECT_EQ(events[before + 1].record.unique_id, events[before].record.unique_id);
+  {
+    std::lock_guard<std::mutex> hold(devices::ListLock());
+    for (PX_ITEM_DEF& record : devices::ListsLocked().physical) record.flags |= 1;  // an upgrade runs
+  }
+  EXPECT_EQ(PX_RefreshInfo(), 0);
+}
+
+TEST_F(DeviceListTest, MoreInterfacesThanTheOldHandleTableAreAllProbed) {
+  constexpr int kInterfaces = 230;
+  for (int i = 1; i <= kInterfaces; ++i) Attach<sim::VirtualMouse>(HidPath(i), u"");
+  Enumerate();
+  EXPECT_EQ(PX_GetDeviceCount(), kInterfaces);
+  EXPECT_EQ(Events().back().count, kInterfaces);
+  EXPECT_EQ(sim::HidBus().OpenHandles(), 0);
+}
+
+TEST_F(DeviceListTest, PathsLongerThanARecordAreSkippedNotCut) {
+  const std::u16string path = HidPath(1) + std::u16string(600, u'x');
+  Attach<sim::VirtualMouse>(path, u"");
+  Enumerate();
+  Arrive(path);
+  EXPECT_EQ(PX_GetDeviceCount(), 0);
+}
+
+TEST_F(DeviceListTest, ProbesRunInParallelOnTheClock) {
+  Attach<sim::VirtualLoyal>(HidPath(1), u"");
+  sim.clock.Reset();
+  Enumerate();
+  const uint64_t one = sim.clock.LatestMs();
+  for (int i = 2; i <= 16; ++i) Attach<sim::VirtualLoyal>(HidPath(i), u"");
+  sim.clock.Reset();
+  Enumerate();
+  EXPECT_EQ(PX_GetDeviceCount(), 16);
+  EXPECT_LE(sim.clock.LatestMs(), one + one / 2);
+}
+
+}  // namespace
+}  // namespace px::test
