@@ -10,6 +10,9 @@
 #include "core/settings.h"
 #include "input/foreground.h"
 #include "input/scroll_worker.h"
+#include "devices/device_list.h"
+#include "devices/enumeration.h"
+#include "input/device_push.h"
 #include "input/hooks.h"
 #include "input/input_state.h"
 #include "input/library_devices.h"
@@ -69,8 +72,10 @@ struct WorkerThread {
   }
 };
 
-// The raw-input window's thread. A stop that comes before the window exists keeps the
-// loop from starting.
+constexpr uint32_t kFirstEnumerationDelayMs = 200;
+
+// The raw-input window's thread: the first full enumeration, then the window. A stop
+// that comes before the window exists keeps the loop from starting.
 struct RawInputThread {
   std::mutex lock;
   os::InputWindow* window = nullptr;
@@ -78,6 +83,9 @@ struct RawInputThread {
   std::thread thread;
 
   void Body() {
+    os::Current().clock->SleepMs(kFirstEnumerationDelayMs);
+    ClearActionModes();
+    devices::RunFullEnumeration();
     LibraryDevices devices;
     RawInputReceiver receiver(devices);
     std::unique_ptr<os::InputWindow> own = OpenRawInputWindow(receiver);
@@ -153,6 +161,7 @@ void KeyboardHookThread(os::MessageLoop* loop) {
 void StartInputThreads() {
   InputThreads& threads = Threads();
   std::lock_guard<std::mutex> hold(threads.lock);
+  devices::SetArrivalListener(ApplyTriggersToDevice);
   threads.scroll_worker.Start();
   if (core::Settings().simple_mode.load() != 0) threads.raw_input.Start();
   threads.mouse_hook.Start(MouseHookThread);

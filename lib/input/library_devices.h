@@ -5,8 +5,6 @@
 
 namespace px::input {
 
-// Until the device list joins the library no device is known: every mouse is treated
-// as one outside the list, with an empty identity.
 class LibraryDevices : public DeviceDirectory {
  public:
   bool FindByPath(const PX_CHAR* path, PX_ITEM_DEF* record) override;

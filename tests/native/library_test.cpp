@@ -15,8 +15,9 @@ using ::testing::ElementsAre;
 
 std::atomic<int> g_first_calls{0};
 std::atomic<int> g_second_calls{0};
-void FirstHost(HostEvent) { ++g_first_calls; }
-void SecondHost(HostEvent) { ++g_second_calls; }
+// Counts the test's own events; the first enumeration raises event 4 as well.
+void FirstHost(HostEvent event) { g_first_calls += event.kind == PX_EVENT_VENDOR_REPORT ? 1 : 0; }
+void SecondHost(HostEvent event) { g_second_calls += event.kind == PX_EVENT_VENDOR_REPORT ? 1 : 0; }
 
 // The library starts once per process, so its whole life is one test.
 TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
@@ -36,7 +37,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
   EXPECT_EQ(core::Models().count, 2);
-  EXPECT_TRUE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
+  EXPECT_TRUE(core::RaiseHostEvent({PX_EVENT_VENDOR_REPORT, 0, 0, 0}));
   EXPECT_EQ(g_first_calls.load(), 1);
   EXPECT_EQ(g_second_calls.load(), 0);
 
@@ -44,7 +45,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(sim.hooks.RunningLoops(), 0);  // every input thread has ended
   EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
   EXPECT_FALSE(sim.raw_input.WindowExists());
-  EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
+  EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_VENDOR_REPORT, 0, 0, 0}));
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
   EXPECT_FALSE(core::HasHostCallback());
   EXPECT_EQ(g_second_calls.load(), 0);

@@ -25,6 +25,7 @@ constexpr uintptr_t kMouse = 5;
 std::vector<HostEvent> g_events;
 std::vector<PX_KEY_EVENT_BLOCK> g_keys;
 void RecordingHost(HostEvent event) {
+  if (event.kind == PX_EVENT_ENUMERATION_DONE) return;  // the thread's first enumeration
   g_events.push_back(event);
   if (event.kind == PX_EVENT_KEY) g_keys.push_back(*reinterpret_cast<PX_KEY_EVENT_BLOCK*>(event.data));
 }
