@@ -26,20 +26,9 @@ enum MouseCode : uint32_t {
   kWheel = 12,
 };
 
-struct ModifierKey {
-  uint32_t vk;
-  uint8_t bit;
-};
-
-constexpr ModifierKey kModifierKeys[] = {{162, 0x01}, {160, 0x02}, {164, 0x04}, {91, 0x08},
-                                         {163, 0x10}, {161, 0x20}, {165, 0x40}, {92, 0x80}};
-
-uint8_t ModifierBitOf(uint32_t vk) {
-  for (const ModifierKey& key : kModifierKeys) {
-    if (key.vk == vk) return key.bit;
-  }
-  return 0;
-}
+// Low-level keyboard hooks name the left and right keys apart.
+constexpr ModifierKey kModifierVks[kModifierKeys] = {{162, 0x01}, {160, 0x02}, {164, 0x04}, {91, 0x08},
+                                                     {163, 0x10}, {161, 0x20}, {165, 0x40}, {92, 0x80}};
 
 os::WindowId TopWindowOf(os::WindowId window) {
   os::DesktopPort& desktop = *os::Current().desktop;
@@ -90,21 +79,14 @@ intptr_t SideButton(const os::MouseHookMessage& message, bool down) {
   return 0;
 }
 
+// Slow-down ends by releasing Ctrl and Alt: a combination let go halfway would leave
+// programs seeing them held.
 void SwitchSlowDown(uint8_t modifiers) {
   actions::ActionState& modes = actions::Modes();
-  const uint32_t combination = core::Settings().slowdown_modifier.load();
-  if (combination != 0 && combination == MergedModifiers(modifiers)) {
-    if (modes.slowdown_active.load() == 0) {
-      modes.slowdown_remainder_x.store(0);
-      modes.slowdown_remainder_y.store(0);
-    }
-    modes.slowdown_divisor.store(core::Settings().slowdown_divisor.load());
-    modes.slowdown_active.store(1);
-  } else if (modes.slowdown_active.load() != 0) {
-    actions::InjectCtrl(false);
-    actions::InjectAlt(false);
-    modes.slowdown_active.store(0);
-  }
+  if (HoldSlowDownFor(modifiers) || modes.slowdown_active.load() == 0) return;
+  actions::InjectCtrl(false);
+  actions::InjectAlt(false);
+  modes.slowdown_active.store(0);
 }
 
 }  // namespace
@@ -146,10 +128,7 @@ intptr_t KeyHookProcedure(const os::KeyHookMessage& message) {
   if (message.extra == actions::kOwnInputMarker || message.vk < 1 || message.vk > 254) return 0;
   if (message.vk == kVkEscape) px_checkFunctionClose();
   const bool down = (message.flags & os::kHookKeyUp) == 0;
-  const uint8_t bit = ModifierBitOf(message.vk);
-  uint8_t modifiers = Input().modifiers.load();
-  modifiers = down ? (modifiers | bit) : (modifiers & ~bit);
-  Input().modifiers.store(modifiers);
+  const uint8_t modifiers = ChangeModifiers(Input().modifiers, kModifierVks, message.vk, down);
   {
     core::HostCall host;
     if (host.callback() != nullptr) {

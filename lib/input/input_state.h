@@ -26,6 +26,22 @@ struct InputState {
 
 InputState& Input();
 
+// A modifier key by its code (a virtual key or a scan code) and its state bit.
+struct ModifierKey {
+  uint32_t code;
+  uint8_t bit;
+};
+constexpr int kModifierKeys = 8;
+
+// The state after one key: its bit set on a press, cleared on a release (0 for other keys).
+uint8_t ChangeModifiers(std::atomic<uint8_t>& state, const ModifierKey (&keys)[kModifierKeys], uint32_t code,
+                        bool down);
+
+// Switches slow-down on with the configured divisor when the combination set by the host
+// equals `modifiers` (entering it clears the remainders). Returns false, changing
+// nothing, when it does not: the caller decides how slow-down ends.
+bool HoldSlowDownFor(uint8_t modifiers);
+
 // The modifier state folded to 1 Ctrl, 2 Shift, 4 Alt, 8 Windows key, left and right alike.
 inline uint8_t MergedModifiers(uint8_t state) { return static_cast<uint8_t>(((state >> 4) | state) & 0x0F); }
 

@@ -55,29 +55,6 @@ void CALLBACK ForegroundProc(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWOR
   if (handler != nullptr && window != nullptr) handler(IdOf(window));
 }
 
-class WinMessageLoop : public MessageLoop {
- public:
-  void Run() override {
-    thread_.store(GetCurrentThreadId());
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
-    while (!quit_.load() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
-
-  void Quit() override {
-    quit_.store(true);
-    const DWORD thread = thread_.load();
-    if (thread != 0) PostThreadMessageW(thread, WM_QUIT, 0, 0);
-  }
-
- private:
-  std::atomic<DWORD> thread_{0};
-  std::atomic<bool> quit_{false};
-};
-
 }  // namespace
 
 HookId WinHooks::InstallMouseHook(MouseHookHandler handler) {
@@ -113,6 +90,23 @@ HookId WinHooks::InstallForegroundHook(ForegroundHandler handler) {
 
 void WinHooks::RemoveForegroundHook(HookId hook) {
   if (hook != 0) UnhookWinEvent(reinterpret_cast<HWINEVENTHOOK>(hook));
+}
+
+void WinMessageLoop::Run() {
+  thread_.store(GetCurrentThreadId());
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
+  while (!quit_.load() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (drop_system_keys_ && message.message == WM_SYSKEYDOWN) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void WinMessageLoop::Quit() {
+  quit_.store(true);
+  const DWORD thread = thread_.load();
+  if (thread != 0) PostThreadMessageW(thread, WM_QUIT, 0, 0);
 }
 
 std::unique_ptr<MessageLoop> WinHooks::CreateMessageLoop() { return std::make_unique<WinMessageLoop>(); }

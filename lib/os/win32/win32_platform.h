@@ -11,6 +11,8 @@
 // The port method DesktopPort::PostMessage; the system function is called as PostMessageW.
 #undef PostMessage
 
+#include <atomic>
+
 #include "os/platform.h"
 
 namespace px::os::win32 {
@@ -67,6 +69,20 @@ class ComRef {
 
  private:
   T* pointer_ = nullptr;
+};
+
+// A thread's message loop that another thread can end. With `drop_system_keys` the
+// system-key-down messages are dropped instead of dispatched.
+class WinMessageLoop : public MessageLoop {
+ public:
+  explicit WinMessageLoop(bool drop_system_keys = false) : drop_system_keys_(drop_system_keys) {}
+  void Run() override;
+  void Quit() override;
+
+ private:
+  bool drop_system_keys_;
+  std::atomic<DWORD> thread_{0};
+  std::atomic<bool> quit_{false};
 };
 
 class WinClock : public Clock {

@@ -1,5 +1,4 @@
 // The raw-input window: a hidden window of the library's class "Window".
-#include <atomic>
 #include <cstring>
 
 #include "os/win32/win32_platform.h"
@@ -39,22 +38,9 @@ class WinInputWindow : public InputWindow {
     return copied != static_cast<UINT>(-1) && copied > 0 && copied <= capacity;
   }
 
-  void Run() override {
-    thread_.store(GetCurrentThreadId());
-    MSG message;
-    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
-    while (!quit_.load() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-      if (message.message == WM_SYSKEYDOWN) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  void Run() override { loop_.Run(); }
 
-  void Quit() override {
-    quit_.store(true);
-    const DWORD thread = thread_.load();
-    if (thread != 0) PostThreadMessageW(thread, WM_QUIT, 0, 0);
-  }
+  void Quit() override { loop_.Quit(); }
 
   void ShowError(const Text& text) override { MessageBoxW(nullptr, Wide(text), L"", MB_OK); }
 
@@ -98,8 +84,7 @@ class WinInputWindow : public InputWindow {
  private:
   HWND window_;
   RawInputHandler* handler_;
-  std::atomic<DWORD> thread_{0};
-  std::atomic<bool> quit_{false};
+  WinMessageLoop loop_{true};
 };
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
