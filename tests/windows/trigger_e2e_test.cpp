@@ -20,12 +20,18 @@ constexpr int kAttempts = 20;
 
 void Host(HostEvent) {}
 
-// A middle-button trigger pressing and releasing M. Model 0 and USB identifiers 0:
-// the identity of a mouse outside the library's device list.
+// Injected input arrives from Wine's own HID mouse, which the library lists as a generic
+// mouse: model 0 and the USB identifiers of its HID attributes.
+constexpr uint32_t kWineMouseVid = 0x845E;
+constexpr uint32_t kWineMousePid = 0x0001;
+
+// A middle-button trigger pressing and releasing M.
 PX_TRIGGER_DEF MiddleTrigger(uint16_t model_id) {
   PX_TRIGGER_DEF trigger;
   std::memset(&trigger, 0, sizeof(trigger));
   trigger.model_id = model_id;
+  trigger.usb_vid = kWineMouseVid;
+  trigger.usb_pid = kWineMousePid;
   trigger.mouse_button = 4;
   trigger.function.type = 2;
   trigger.function.press[0] = 1;
