@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "core/host_events.h"
 #include "input/raw_mouse.h"
 #include "input/trigger_table.h"
 #include "sim_fixture.h"
@@ -60,7 +59,5 @@ inline PX_TRIGGER_DEF TestTrigger(uint8_t type, uint8_t press0, uint8_t press1, 
   trigger.function.release[1] = release1;
   return trigger;
 }
-
-inline void AnyHost(HostEvent) {}
 
 }  // namespace px::test

@@ -5,6 +5,7 @@
 
 #include "actions/action_state.h"
 #include "actions/input_synthesis.h"
+#include "core/host_events.h"
 #include "core/library.h"
 #include "core/settings.h"
 #include "input/input_threads.h"
