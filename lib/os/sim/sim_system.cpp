@@ -50,27 +50,42 @@ class SimEvent : public os::Event {
   uint64_t generation_ = 0;
 };
 
-// Within one process a named mutex is an ordinary mutex; the owner counts the holds.
+// Within one process a named mutex is a held flag under a mutex (a timed mutex would
+// do, but ThreadSanitizer cannot follow its timed lock); the owner counts the holds.
 class SimNamedMutex : public os::NamedMutex {
  public:
   explicit SimNamedMutex(SimSync& owner) : owner_(owner) {}
   void Lock() override {
-    mutex_.lock();
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      released_.wait(hold, [this] { return !held_; });
+      held_ = true;
+    }
     owner_.CountHold(1);
   }
   void Unlock() override {
     owner_.CountHold(-1);
-    mutex_.unlock();
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      held_ = false;
+    }
+    released_.notify_one();
   }
   bool LockFor(uint32_t timeout_ms) override {
-    if (!mutex_.try_lock_for(std::chrono::milliseconds(timeout_ms))) return false;
+    {
+      std::unique_lock<std::mutex> hold(lock_);
+      if (!released_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [this] { return !held_; })) return false;
+      held_ = true;
+    }
     owner_.CountHold(1);
     return true;
   }
 
  private:
   SimSync& owner_;
-  std::timed_mutex mutex_;
+  std::mutex lock_;
+  std::condition_variable released_;
+  bool held_ = false;
 };
 
 }  // namespace
