@@ -33,7 +33,10 @@ class Handle {
 class Win32Mutex : public os::NamedMutex {
  public:
   explicit Win32Mutex(HANDLE handle) : handle_(handle) {}
-  void Lock() override { WaitForSingleObject(handle_.get(), INFINITE); }
+  bool LockFor(uint32_t timeout_ms) override {
+    const DWORD waited = WaitForSingleObject(handle_.get(), timeout_ms);
+    return waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+  }
   void Unlock() override { ReleaseMutex(handle_.get()); }
 
  private:

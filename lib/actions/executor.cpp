@@ -150,15 +150,10 @@ const char16_t* OfficeProgram(uint8_t application) {
 void Zoom(const ActionCall& call) {
   const bool zoom_in = call.p[0] != 0;
   if (IsPhotoshopForeground()) {
-    if (IsImeOpen()) SetImeOpen(false);
-    SetModifierState(kScanLeftCtrl);
-    TapKey(zoom_in ? kVkPlus : kVkMinus);
-    SetModifierState(0);
-    return;
+    PhotoshopZoom(zoom_in);
+  } else {
+    CtrlWheel(zoom_in ? 1 : -1);
   }
-  InjectCtrl(true);
-  InjectWheel(zoom_in ? 1 : -1);
-  InjectCtrl(false);
 }
 
 void OpenText(const os::Text& verb, const ActionCall& call) {

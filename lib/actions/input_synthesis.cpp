@@ -204,4 +204,17 @@ void SetImeOpen(bool open) {
   if (ime != 0) desktop.ImeControl(ime, kImeSetOpenStatus, open ? 1 : 0, &answer);
 }
 
+void PhotoshopZoom(bool zoom_in) {
+  if (IsImeOpen()) SetImeOpen(false);
+  SetModifierState(kScanLeftCtrl);
+  TapKey(zoom_in ? kVkPlus : kVkMinus);
+  SetModifierState(0);
+}
+
+void CtrlWheel(int notches) {
+  InjectCtrl(true);
+  InjectWheel(notches);
+  InjectCtrl(false);
+}
+
 }  // namespace px::actions

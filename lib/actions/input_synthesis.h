@@ -69,6 +69,12 @@ void InjectKeyList(const uint8_t* list, int length, bool down);
 // Presses the keys of a list in order, then releases them last first.
 void PressShortcut(const uint8_t* list, int length);
 
+// Photoshop's zoom keys: left Ctrl held by scan code around plus (in) or minus (out),
+// with its input method closed first.
+void PhotoshopZoom(bool zoom_in);
+// Ctrl held around a wheel step of `notches`.
+void CtrlWheel(int notches);
+
 os::WindowId FocusWindow();
 bool IsImeOpen();
 void SetImeOpen(bool open);

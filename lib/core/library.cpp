@@ -11,6 +11,7 @@
 #include "core/host_events.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "input/input_threads.h"
 #include "os/platform.h"
 
 namespace px::core {
@@ -46,12 +47,20 @@ void WakeScrollThread() {
   if (event != nullptr) event->Set();
 }
 
+os::Event* WakeUpEvent() { return State().wake_up.get(); }
+
 namespace {
 
 // The library's long-lived threads, in the order they start; they stop in reverse.
-void StartLibraryThreads() { actions::StartWorker(); }
+void StartLibraryThreads() {
+  actions::StartWorker();
+  input::StartInputThreads();
+}
 
-void StopLibraryThreads() { actions::StopWorker(); }
+void StopLibraryThreads() {
+  input::StopInputThreads();
+  actions::StopWorker();
+}
 
 }  // namespace
 }  // namespace px::core
@@ -84,10 +93,12 @@ extern "C" PXLIB_API void PX_FreeLib(void) {
 extern "C" PXLIB_API void PX_Stop(void) {
   px::os::ShellCommand command;
   command.verb = u"open";
-  command.file = u"taskkill";
+  // By its full path: a bare name would be looked up through the search path.
+  command.file = px::os::Current().shell->ExpandEnvironment(u"%SystemRoot%\\System32\\taskkill.exe");
   command.parameters = u"/IM \"zel_service.exe\" /T /F";
   command.show = px::os::kShowHidden;
   px::os::Current().shell->Execute(command);
+  px::input::StopInputThreads();
 }
 
 extern "C" PXLIB_API void PX_SetAppHWND(PX_HWND window) {

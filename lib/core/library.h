@@ -1,6 +1,7 @@
 // Library start-up state shared with the subsystems.
 #pragma once
 
+#include "os/platform.h"
 #include "pxlib.h"
 
 namespace px::core {
@@ -23,5 +24,7 @@ void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count)
 // Wakes the scroll thread: sets its auto-reset wake-up event, so a wake-up is never lost
 // and several before one wait make one wake-up (the pending total carries the amount).
 void WakeScrollThread();
+// The wake-up event; null before the first PX_InitLib.
+os::Event* WakeUpEvent();
 
 }  // namespace px::core

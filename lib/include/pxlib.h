@@ -117,6 +117,24 @@ struct PX_TRIGGER_EVENT_BLOCK {
   uint32_t handled;
 };
 
+// The block that host event 11 points to (the low-level mouse hook). The host sets
+// `handled` non-zero to swallow the message. Window handles are 32-bit significant.
+struct PX_MOUSE_EVENT_BLOCK {
+  uint32_t code;
+  int32_t wheel_delta;
+  uint32_t handled;
+  uint32_t window;
+  uint32_t top_window;
+};
+
+// The block that host event 13 points to (a key); changes by the host are not read.
+struct PX_KEY_EVENT_BLOCK {
+  uint32_t modifiers;
+  uint32_t vkey;
+  uint32_t scan;
+  uint32_t down;
+};
+
 // ---------------------------------------------------------------------------
 // Devices
 
@@ -459,6 +477,9 @@ PXLIB_API PX_CHAR* PX_Translator(const PX_CHAR* text, const char* ignored);
 PXLIB_API int PX_SetTranslatorLanguage(int index);
 // The summary of the text, or the text trimmed of white space when there is none.
 PXLIB_API PX_CHAR* PX_Summary(const PX_CHAR* text);
+// Asks every screen tool that is showing to hide, and ends the wheel, motion, slow-down
+// and auto-scroll modes. Returns at once; each tool hides on its own thread.
+PXLIB_API void px_checkFunctionClose(void);
 
 #ifdef __cplusplus
 }
@@ -496,6 +517,10 @@ static_assert(sizeof(PX_TRIGGER_DEF) == 1056, "PX_TRIGGER_DEF size");
 
 static_assert(offsetof(PX_TRIGGER_EVENT_BLOCK, pressed) == 4, "PX_TRIGGER_EVENT_BLOCK.pressed");
 static_assert(sizeof(PX_TRIGGER_EVENT_BLOCK) == 12, "PX_TRIGGER_EVENT_BLOCK size");
+
+static_assert(sizeof(PX_MOUSE_EVENT_BLOCK) == 20, "PX_MOUSE_EVENT_BLOCK size");
+static_assert(offsetof(PX_MOUSE_EVENT_BLOCK, top_window) == 16, "PX_MOUSE_EVENT_BLOCK.top_window");
+static_assert(sizeof(PX_KEY_EVENT_BLOCK) == 16, "PX_KEY_EVENT_BLOCK size");
 
 static_assert(offsetof(PX_MODEL_FILTER, model_id) == 2, "PX_MODEL_FILTER.model_id");
 static_assert(offsetof(PX_MODEL_FILTER, usb_vid) == 8, "PX_MODEL_FILTER.usb_vid");

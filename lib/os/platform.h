@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace px::os {
 
@@ -114,6 +115,83 @@ class DesktopPort {
   virtual bool ApplyDisplayMode(Point point, const DisplayMode& mode) = 0;
   // Asks the window manager to draw the window's frame dark.
   virtual void SetDarkFrame(WindowId window) = 0;
+  // The window at a screen point, 0 when none.
+  virtual WindowId WindowAt(Point point) = 0;
+  // The parent of a child window; 0 for a top-level window or none.
+  virtual WindowId ParentOf(WindowId window) = 0;
+  // The window's class name; empty when the window is gone.
+  virtual Text ClassOf(WindowId window) = 0;
+  virtual uint32_t StyleOf(WindowId window) = 0;
+  virtual bool IsVisible(WindowId window) = 0;
+  // Every descendant of `window`, parents before their children.
+  virtual std::vector<WindowId> ChildrenOf(WindowId window) = 0;
+  virtual bool PostMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) = 0;
+  virtual Point ScreenToClient(WindowId window, Point point) = 0;
+  virtual Point ClientToScreen(WindowId window, Point point) = 0;
+  // The most significant 32 bits of a program file's version; 0 when it has none.
+  virtual uint32_t FileVersionHigh(const Text& path) = 0;
+};
+
+// Low-level hooks. A hook procedure runs on the thread that installed the hook while
+// that thread runs a message loop. A handler returns 0 to pass the message on to the
+// next hook, or the non-zero value the hook returns to swallow it.
+constexpr uint32_t kMsgMouseMove = 0x0200;
+constexpr uint32_t kMsgLeftDown = 0x0201;
+constexpr uint32_t kMsgLeftUp = 0x0202;
+constexpr uint32_t kMsgRightDown = 0x0204;
+constexpr uint32_t kMsgRightUp = 0x0205;
+constexpr uint32_t kMsgMiddleDown = 0x0207;
+constexpr uint32_t kMsgMiddleUp = 0x0208;
+constexpr uint32_t kMsgWheel = 0x020A;
+constexpr uint32_t kMsgSideDown = 0x020B;
+constexpr uint32_t kMsgSideUp = 0x020C;
+constexpr uint32_t kMsgHWheel = 0x020E;
+constexpr uint32_t kMsgKeyDown = 0x0100;
+constexpr uint32_t kMsgKeyUp = 0x0101;
+constexpr uint32_t kMsgSysKeyDown = 0x0104;
+constexpr uint32_t kMsgSysKeyUp = 0x0105;
+constexpr uint32_t kHookKeyUp = 0x80;  // the up flag of a keyboard hook message
+
+struct MouseHookMessage {
+  uint32_t message = 0;
+  Point point;
+  uint32_t mouse_data = 0;  // high word: wheel delta, or the side button (1 first, 2 second)
+  uintptr_t extra = 0;
+};
+
+struct KeyHookMessage {
+  uint32_t message = 0;
+  uint32_t vk = 0;
+  uint32_t scan = 0;
+  uint32_t flags = 0;
+  uintptr_t extra = 0;
+};
+
+using MouseHookHandler = intptr_t (*)(const MouseHookMessage& message);
+using KeyHookHandler = intptr_t (*)(const KeyHookMessage& message);
+using HookId = uintptr_t;  // 0 = none
+using ForegroundHandler = void (*)(WindowId window);
+
+// A thread's message loop that another thread can end; a quit that comes before the
+// loop runs ends it as soon as it starts.
+class MessageLoop {
+ public:
+  virtual ~MessageLoop() = default;
+  virtual void Run() = 0;
+  virtual void Quit() = 0;
+};
+
+class HookPort {
+ public:
+  virtual ~HookPort() = default;
+  // System-wide hooks for the calling thread; 0 when the system refuses.
+  virtual HookId InstallMouseHook(MouseHookHandler handler) = 0;
+  virtual HookId InstallKeyboardHook(KeyHookHandler handler) = 0;
+  virtual void RemoveHook(HookId hook) = 0;
+  // Calls `handler` with each new foreground window, on the installing thread.
+  virtual HookId InstallForegroundHook(ForegroundHandler handler) = 0;
+  virtual void RemoveForegroundHook(HookId hook) = 0;
+  virtual std::unique_ptr<MessageLoop> CreateMessageLoop() = 0;
 };
 
 constexpr int kShowHidden = 0;
@@ -203,6 +281,79 @@ class ResourcePort {
   virtual void ReleaseOwnModule() = 0;
 };
 
+// Raw input delivered to a hidden window of the library, and that window's timers.
+enum class RawInputType : uint8_t { kMouse = 0, kKeyboard = 1, kHid = 2 };
+
+struct RawMouseInput {
+  uint16_t motion_flags = 0;  // bit 0: absolute positions
+  uint16_t button_flags = 0;
+  int16_t wheel = 0;
+  int32_t dx = 0;
+  int32_t dy = 0;
+  uintptr_t extra = 0;
+};
+
+struct RawKeyInput {
+  uint16_t make_code = 0;
+  uint16_t flags = 0;  // bit 1: E0 prefix, bit 2: E1 prefix
+  uint16_t vk = 0;
+  uint32_t message = 0;  // key-down, key-up, system-key-down or system-key-up
+};
+
+struct RawHidInput {
+  uint32_t report_size = 0;  // bytes of each report
+  uint32_t report_count = 0;
+  const uint8_t* reports = nullptr;
+};
+
+constexpr uint32_t kRawInputBufferSize = 1000;
+
+struct RawInputEvent {
+  RawInputType type = RawInputType::kMouse;
+  uintptr_t device = 0;
+  const uint8_t* data = nullptr;  // the raw input structure as read, for hosts that want it
+  uint32_t size = 0;
+  RawMouseInput mouse;
+  RawKeyInput key;
+  RawHidInput hid;
+};
+
+struct RawInputUsage {
+  uint16_t page;
+  uint16_t usage;
+};
+
+// What the raw-input window's owner does with its messages; called on its thread.
+class RawInputHandler {
+ public:
+  virtual ~RawInputHandler() = default;
+  virtual void OnRawInput(const RawInputEvent& event) = 0;
+};
+
+// A hidden window that receives raw input. Every call but Quit comes from the thread
+// that created it.
+class InputWindow {
+ public:
+  virtual ~InputWindow() = default;
+  // Registers for the usages with the input-sink flag; false when the system refuses.
+  virtual bool Register(const RawInputUsage* usages, int count) = 0;
+  // The device's interface name, at most `capacity` - 1 characters and a zero; false
+  // when it is unknown or longer.
+  virtual bool DeviceName(uintptr_t device, char16_t* name, uint32_t capacity) = 0;
+  // Runs the thread's message loop until Quit; system-key-down messages are dropped.
+  virtual void Run() = 0;
+  // From any thread.
+  virtual void Quit() = 0;
+  virtual void ShowError(const Text& text) = 0;
+};
+
+class RawInputPort {
+ public:
+  virtual ~RawInputPort() = default;
+  // Creates the hidden window on the calling thread; null when it cannot be created.
+  virtual std::unique_ptr<InputWindow> CreateInputWindow(const Text& title, RawInputHandler* handler) = 0;
+};
+
 struct Platform {
   Clock* clock;
   InputPort* input;
@@ -211,6 +362,8 @@ struct Platform {
   RegistryPort* registry;
   SyncPort* sync;
   ResourcePort* resources;
+  HookPort* hooks;
+  RawInputPort* raw_input;
 };
 
 // The platform the library runs on, fixed for the life of the process.

@@ -54,31 +54,31 @@ INSTANTIATE_TEST_SUITE_P(
         ActionCase{"wheel_with_ctrl_shift", 6, {1, 0, 3}, {}, u"",
                    {"key 16 down", "key 17 down", "wheel 120", "key 16 up", "key 17 up"}, {}},
         ActionCase{"this_computer", 10, {}, {}, u"",
-                   {"shell open ::{20D04FE0-3AEA-1069-A2D8-08002B30309D} [worker]"}, {}},
-        ActionCase{"calculator", 11, {}, {}, u"", {"shell open calc.exe [worker]"}, {}},
-        ActionCase{"toggle_desktop", 12, {}, {}, u"", {"toggle desktop [worker]"}, {}},
-        ActionCase{"browser", 13, {}, {}, u"", {"shell open http:// [worker]"}, {}},
+                   {"shell open ::{20D04FE0-3AEA-1069-A2D8-08002B30309D} [library thread]"}, {}},
+        ActionCase{"calculator", 11, {}, {}, u"", {"shell open calc.exe [library thread]"}, {}},
+        ActionCase{"toggle_desktop", 12, {}, {}, u"", {"toggle desktop [library thread]"}, {}},
+        ActionCase{"browser", 13, {}, {}, u"", {"shell open http:// [library thread]"}, {}},
         ActionCase{"shortcut", 21, {9, 17, 16, 83}, {9, 17, 16, 83}, u"",
                    {"key 17 down", "key 16 down", "key 83 down", "key 83 up", "key 16 up", "key 17 up"}, {}},
         ActionCase{"open_text", 30, {}, {}, u"https://example.org/a b",
-                   {"shell open https://example.org/a b [worker]"}, {}},
+                   {"shell open https://example.org/a b [library thread]"}, {}},
         ActionCase{"open_empty_text", 30, {}, {}, u"", {}, {}},
-        ActionCase{"chatgpt", 31, {0}, {0}, u"", {"shell open chatgpt: [worker]"}, {}},
-        ActionCase{"claude", 31, {2}, {2}, u"", {"shell open claude:// [worker]"}, {}},
+        ActionCase{"chatgpt", 31, {0}, {0}, u"", {"shell open chatgpt: [library thread]"}, {}},
+        ActionCase{"claude", 31, {2}, {2}, u"", {"shell open claude:// [library thread]"}, {}},
         ActionCase{"assistant_unknown", 31, {3}, {3}, u"", {}, {}},
         ActionCase{"lock", 32, {}, {}, u"", {}, {"lock workstation"}},
         ActionCase{"nothing", 33, {1, 2, 3}, {1, 2, 3}, u"", {}, {}},
-        ActionCase{"word", 35, {1}, {1}, u"", {"shell open winword.exe [worker]"}, {}},
-        ActionCase{"powerpoint", 35, {2}, {2}, u"", {"shell open POWERPNT.exe [worker]"}, {}},
-        ActionCase{"excel_for_3", 35, {3}, {3}, u"", {"shell open excel.exe [worker]"}, {}},
-        ActionCase{"photoshop", 35, {5}, {5}, u"", {"shell open Photoshop.exe [worker]"}, {}},
-        ActionCase{"illustrator", 35, {6}, {6}, u"", {"shell open Illustrator.exe [worker]"}, {}},
-        ActionCase{"notepad", 35, {7}, {7}, u"", {"shell open notepad.exe [worker]"}, {}},
-        ActionCase{"zoom_in", 38, {1}, {1}, u"", {"key 17 down [worker]", "wheel 120 [worker]", "key 17 up [worker]"}, {}},
-        ActionCase{"zoom_out", 38, {0}, {0}, u"", {"key 17 down [worker]", "wheel -120 [worker]", "key 17 up [worker]"},
+        ActionCase{"word", 35, {1}, {1}, u"", {"shell open winword.exe [library thread]"}, {}},
+        ActionCase{"powerpoint", 35, {2}, {2}, u"", {"shell open POWERPNT.exe [library thread]"}, {}},
+        ActionCase{"excel_for_3", 35, {3}, {3}, u"", {"shell open excel.exe [library thread]"}, {}},
+        ActionCase{"photoshop", 35, {5}, {5}, u"", {"shell open Photoshop.exe [library thread]"}, {}},
+        ActionCase{"illustrator", 35, {6}, {6}, u"", {"shell open Illustrator.exe [library thread]"}, {}},
+        ActionCase{"notepad", 35, {7}, {7}, u"", {"shell open notepad.exe [library thread]"}, {}},
+        ActionCase{"zoom_in", 38, {1}, {1}, u"", {"key 17 down [library thread]", "wheel 120 [library thread]", "key 17 up [library thread]"}, {}},
+        ActionCase{"zoom_out", 38, {0}, {0}, u"", {"key 17 down [library thread]", "wheel -120 [library thread]", "key 17 up [library thread]"},
                    {}},
         ActionCase{"open_default_verb", 41, {}, {}, u"C:\\Tools\\app.exe",
-                   {"shell (default) C:\\Tools\\app.exe [worker]"}, {}},
+                   {"shell (default) C:\\Tools\\app.exe [library thread]"}, {}},
         ActionCase{"open_default_empty", 41, {}, {}, u"", {}, {}},
         // Tool codes whose windows do not exist do nothing observable.
         ActionCase{"laser_or_spotlight", 14, {1}, {1}, u"", {}, {}},
@@ -139,7 +139,7 @@ TEST_F(ExecutorTest, ALaunchComesAfterTheKeysInjectedBeforeIt) {
   EXPECT_EQ(PX_ExecuteAction(2, std::vector<uint8_t>{1, 17, 65}.data(), 3, 1, nullptr), 1);
   EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
   actions::WaitForWorker();
-  EXPECT_THAT(TakeObservations(), ElementsAre("key 17 down", "key 65 down", "shell open calc.exe [worker]"));
+  EXPECT_THAT(TakeObservations(), ElementsAre("key 17 down", "key 65 down", "shell open calc.exe [library thread]"));
   Execute(2, {0, 65, 17}, false);
 }
 
@@ -218,8 +218,8 @@ TEST_F(ExecutorTest, DoubleClickUsesThePrimaryButtonOnTheWorker) {
     EXPECT_THAT(TakeObservations(), IsEmpty());
     const std::string b = swapped ? "right" : "left";
     EXPECT_THAT(Execute(5, {}, true),
-                ElementsAre("mouse " + b + " down [worker]", "mouse " + b + " up [worker]",
-                            "mouse " + b + " down [worker]", "mouse " + b + " up [worker]"));
+                ElementsAre("mouse " + b + " down [library thread]", "mouse " + b + " up [library thread]",
+                            "mouse " + b + " down [library thread]", "mouse " + b + " up [library thread]"));
     EXPECT_EQ(sim.clock.NowMs(), start + 60);
   }
 }
@@ -270,8 +270,8 @@ TEST(BrightnessTest, StepsOfTenWithinTheRange) {
 
 TEST_F(ExecutorTest, BrightnessActionsChangeTheMonitorFromTheWorker) {
   sim.shell.SetBrightness(95);
-  EXPECT_THAT(Execute(25, {}, true), ElementsAre("brightness 100 [worker]"));
-  EXPECT_THAT(Execute(26, {}, true), ElementsAre("brightness 90 [worker]"));
+  EXPECT_THAT(Execute(25, {}, true), ElementsAre("brightness 100 [library thread]"));
+  EXPECT_THAT(Execute(26, {}, true), ElementsAre("brightness 90 [library thread]"));
   EXPECT_THAT(Execute(26, {}, false), IsEmpty());
   EXPECT_EQ(sim.shell.Brightness(), 90);
 }
@@ -284,12 +284,12 @@ TEST_F(ExecutorTest, BrightnessWithoutAControlChangesNothing) {
 TEST_F(ExecutorTest, CopilotPrefersTheInstalledProgramThenThePerUserOneThenTheWeb) {
   const std::u16string per_user = u"C:\\Users\\ann\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
   sim.shell.SetEnvironment(u"USERNAME", u"ann");
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [worker]"));
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [library thread]"));
   sim.shell.AddFile(per_user);
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open " + Narrow(per_user) + " [worker]"));
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open " + Narrow(per_user) + " [library thread]"));
   sim.shell.AddFile(u"C:\\Program Files\\Microsoft Copilot\\Copilot.exe");
   EXPECT_THAT(Execute(31, {1}, true),
-              ElementsAre("shell open C:\\Program Files\\Microsoft Copilot\\Copilot.exe [worker]"));
+              ElementsAre("shell open C:\\Program Files\\Microsoft Copilot\\Copilot.exe [library thread]"));
 }
 
 TEST_F(ExecutorTest, CopilotPerUserPathLongerThanAPathIsNotOpened) {
@@ -297,7 +297,7 @@ TEST_F(ExecutorTest, CopilotPerUserPathLongerThanAPathIsNotOpened) {
   const std::u16string per_user =
       u"C:\\Users\\" + std::u16string(240, u'a') + u"\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
   sim.shell.AddFile(per_user);
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [worker]"));
+  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [library thread]"));
 }
 
 class PhotoshopZoomTest : public ExecutorTest {
@@ -312,10 +312,10 @@ class PhotoshopZoomTest : public ExecutorTest {
 };
 
 TEST_F(PhotoshopZoomTest, HoldsLeftCtrlByScanCodeAndTapsPlusOrMinus) {
-  EXPECT_THAT(Execute(38, {1}, true), ElementsAre("scan 0x1D down [worker]", "key 187 down [worker]",
-                                                  "key 187 up [worker]", "scan 0x1D up [worker]"));
-  EXPECT_THAT(Execute(38, {0}, true), ElementsAre("scan 0x1D down [worker]", "key 189 down [worker]",
-                                                  "key 189 up [worker]", "scan 0x1D up [worker]"));
+  EXPECT_THAT(Execute(38, {1}, true), ElementsAre("scan 0x1D down [library thread]", "key 187 down [library thread]",
+                                                  "key 187 up [library thread]", "scan 0x1D up [library thread]"));
+  EXPECT_THAT(Execute(38, {0}, true), ElementsAre("scan 0x1D down [library thread]", "key 189 down [library thread]",
+                                                  "key 189 up [library thread]", "scan 0x1D up [library thread]"));
   EXPECT_THAT(Execute(38, {1}, false), IsEmpty());
   EXPECT_EQ(sim.desktop.ImeRequests().size(), 2u);  // only the two status questions
 }
@@ -337,8 +337,8 @@ TEST_F(PhotoshopZoomTest, AnInputMethodThatDoesNotAnswerIsLeftAlone) {
   sim.desktop.SetImeOpen(silent, true);
   const os::WindowId edit = sim.desktop.AddWindow({u"Edit", u"", 0, silent});
   sim.desktop.SetForeground(sim.desktop.AddWindow({u"Photoshop", u"C:\\Adobe\\Photoshop.exe", edit}));
-  EXPECT_THAT(Execute(38, {1}, true), ElementsAre("scan 0x1D down [worker]", "key 187 down [worker]",
-                                                  "key 187 up [worker]", "scan 0x1D up [worker]"));
+  EXPECT_THAT(Execute(38, {1}, true), ElementsAre("scan 0x1D down [library thread]", "key 187 down [library thread]",
+                                                  "key 187 up [library thread]", "scan 0x1D up [library thread]"));
   const auto requests = sim.desktop.ImeRequests();
   ASSERT_EQ(requests.size(), 1u);  // the status question, unanswered; no close request
   EXPECT_EQ(requests[0].request, 5u);
@@ -361,9 +361,9 @@ TEST_F(PhotoshopZoomTest, LaterActionsQueueBehindAZoomThatWaits) {
   sim.desktop.HoldImeAnswers(false);
   actions::WaitForWorker();
   EXPECT_THAT(TakeObservations(),
-              ElementsAre("scan 0x1D down [worker]", "key 187 down [worker]", "key 187 up [worker]",
-                          "scan 0x1D up [worker]", "key 17 down [worker]", "key 65 down [worker]",
-                          "shell open calc.exe [worker]", "key 65 up [worker]", "key 17 up [worker]"));
+              ElementsAre("scan 0x1D down [library thread]", "key 187 down [library thread]", "key 187 up [library thread]",
+                          "scan 0x1D up [library thread]", "key 17 down [library thread]", "key 65 down [library thread]",
+                          "shell open calc.exe [library thread]", "key 65 up [library thread]", "key 17 up [library thread]"));
   EXPECT_EQ(modes.wheel_mode.load(), 1);
   Execute(15, {}, false);
   // Once the worker holds no input, key actions run on the caller again.
@@ -383,7 +383,7 @@ TEST_F(PhotoshopZoomTest, WhatAFullQueueCannotTakeRunsOnTheCaller) {
   const auto there = TakeObservations();
   EXPECT_THAT(here, Each(std::string("shell open calc.exe")));
   EXPECT_FALSE(here.empty());
-  EXPECT_EQ(std::count(there.begin(), there.end(), "shell open calc.exe [worker]") + here.size(),
+  EXPECT_EQ(std::count(there.begin(), there.end(), "shell open calc.exe [library thread]") + here.size(),
             static_cast<size_t>(kLaunches));
 }
 

@@ -17,8 +17,9 @@ using ::testing::ElementsAre;
 
 std::atomic<int> g_first_calls{0};
 std::atomic<int> g_second_calls{0};
-void FirstHost(HostEvent) { ++g_first_calls; }
-void SecondHost(HostEvent) { ++g_second_calls; }
+// Counts the test's own events; the first enumeration raises event 4 as well.
+void FirstHost(HostEvent event) { g_first_calls += event.kind == PX_EVENT_VENDOR_REPORT ? 1 : 0; }
+void SecondHost(HostEvent event) { g_second_calls += event.kind == PX_EVENT_VENDOR_REPORT ? 1 : 0; }
 
 struct EventSnapshot {
   bool manual_reset;
@@ -51,19 +52,20 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_FALSE(event.manual_reset);
   EXPECT_FALSE(event.inheritable);
   EXPECT_FALSE(event.signalled);
-  const int32_t pending = actions::Modes().pending_scroll.load();
   const uint8_t smooth_two[3] = {0, 2, 0};
   EXPECT_EQ(PX_ExecuteAction(6, smooth_two, 3, 1, nullptr), 1);
   EXPECT_EQ(PX_ExecuteAction(6, smooth_two, 3, 1, nullptr), 1);
-  event = Snapshot(*wake_up);
-  EXPECT_TRUE(event.signalled);
-  EXPECT_EQ(event.sets, 2);  // one wake-up for both: the pending total carries the amount
-  EXPECT_EQ(actions::Modes().pending_scroll.load(), pending + 4);
-  actions::Modes().pending_scroll.store(pending);
+  EXPECT_EQ(Snapshot(*wake_up).sets, 2);  // set, never pulsed: the scroll thread cannot miss it
+  for (int i = 0; i < 1000000 && (sim.hooks.InstalledHooks() < 3 || sim.hooks.RunningLoops() < 3); ++i) {
+    std::this_thread::yield();
+  }
+  EXPECT_EQ(sim.hooks.RunningLoops(), 3);  // mouse hook, keyboard hook, foreground tracking
+  EXPECT_EQ(sim.hooks.InstalledHooks(), 3);
+  EXPECT_TRUE(sim.raw_input.WaitForWindow(10000));
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
   EXPECT_EQ(core::Models().count, 2);
-  EXPECT_TRUE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
+  EXPECT_TRUE(core::RaiseHostEvent({PX_EVENT_VENDOR_REPORT, 0, 0, 0}));
   EXPECT_EQ(g_first_calls.load(), 1);
   EXPECT_EQ(g_second_calls.load(), 0);
 
@@ -75,6 +77,10 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
   EXPECT_EQ(sim.shell.Effects().back().stamp.thread, std::this_thread::get_id());
 
+  EXPECT_EQ(sim.hooks.RunningLoops(), 0);  // every input thread has ended
+  EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
+  EXPECT_FALSE(sim.raw_input.WindowExists());
+  EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_VENDOR_REPORT, 0, 0, 0}));
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
   EXPECT_FALSE(core::HasHostCallback());
   EXPECT_EQ(g_second_calls.load(), 0);
@@ -173,11 +179,13 @@ TEST_F(SettersTest, AppWindowIsStoredAndItsFrameDrawnDark) {
   EXPECT_TRUE(sim.desktop.Window(window).dark_frame);
 }
 
-TEST_F(SettersTest, StopEndsTheCompanionServiceHidden) {
+TEST_F(SettersTest, StopEndsTheCompanionServiceHiddenByTheFullPathOfTaskkill) {
+  sim.shell.SetEnvironment(u"SystemRoot", u"C:\\Windows");
   PX_Stop();
   const auto commands = sim.shell.Commands();
   ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(DescribeShell(commands[0]), "shell open taskkill [/IM \"zel_service.exe\" /T /F] hidden");
+  EXPECT_EQ(DescribeShell(commands[0]),
+            "shell open C:\\Windows\\System32\\taskkill.exe [/IM \"zel_service.exe\" /T /F] hidden");
 }
 
 }  // namespace

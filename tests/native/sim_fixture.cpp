@@ -107,7 +107,7 @@ std::vector<std::string> SimTest::TakeObservations() {
   std::sort(seen.begin(), seen.end(),
             [](const auto& a, const auto& b) { return a.first.sequence < b.first.sequence; });
   std::vector<std::string> lines;
-  for (const auto& [stamp, line] : seen) lines.push_back(stamp.thread == test_thread_ ? line : line + " [worker]");
+  for (const auto& [stamp, line] : seen) lines.push_back(stamp.thread == test_thread_ ? line : line + " [library thread]");
   return lines;
 }
 

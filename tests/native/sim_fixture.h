@@ -1,7 +1,7 @@
 // A test fixture over the simulated platform: a clean machine and a running worker for
 // every test, and the injected input and shell calls described as short lines, in the
 // order they happened, that tests compare. A line made on another thread than the
-// test's (the worker's) ends in " [worker]".
+// test's (the worker's) ends in " [library thread]".
 #pragma once
 
 #include <gtest/gtest.h>

@@ -46,7 +46,12 @@ std::wstring Lower(std::wstring text) {
 
 class DeviceListUnderWine : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { PX_InitLib(Record, nullptr, 0); }
+  static void SetUpTestSuite() {
+    PX_InitLib(Record, nullptr, 0);
+    // The library's raw-input thread runs the first enumeration; the tests' own start after it.
+    std::unique_lock<std::mutex> hold(g_lock);
+    g_done.wait_for(hold, std::chrono::seconds(60), [] { return g_enumerations > 0; });
+  }
 
   void Enumerate() {
     int before = 0;

@@ -166,8 +166,7 @@ int RunDeviceCommand(int argc, char** argv) {
   long id = 0;
   if (argc < (eeprom ? 4 : 3) || !ParseNumber(argv[eeprom ? 3 : 2], 1, 0x7FFFFFFF, &id)) return 2;
 
-  PX_InitLib(OnHostEvent, nullptr, 0);
-  PX_FindAllDevice();
+  PX_InitLib(OnHostEvent, nullptr, 0);  // its raw-input thread runs the first enumeration
   int result = 1;
   if (!WaitFor([] { return g_waits.enumerated; }, 30)) {
     std::fprintf(stderr, "pxctl: the enumeration did not finish within 30 s\n");

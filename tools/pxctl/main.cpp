@@ -9,8 +9,9 @@
 //
 // `action` runs the press edge with the given bytes and then the release edge, whose
 // list is the press list with its first byte cleared unless --release gives one.
-// `devices` enumerates the HID devices, prints the device events as they come and then
-// every physical and logical record as a table.
+// `devices` waits for the library's first enumeration of the HID devices (its raw-input
+// thread runs it), prints the device events as they come and then every physical and
+// logical record as a table.
 // `translate` and `summary` print the web services' answer; the services are the ones
 // the library's settings name (see README).
 #include <chrono>
@@ -140,7 +141,6 @@ void PrintRecord(const char* list, const PX_ITEM_DEF& r) {
 int RunDevices() {
   const int started = PX_InitLib(PrintDeviceEvent, nullptr, 0);
   std::printf("library started: %d\n", started);
-  PX_FindAllDevice();
   {
     std::unique_lock<std::mutex> hold(g_enumeration.lock);
     if (!g_enumeration.done.wait_for(hold, std::chrono::seconds(30), [] { return g_enumeration.finished; })) {

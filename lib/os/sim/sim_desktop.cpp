@@ -1,5 +1,7 @@
 #include "os/sim/sim_platform.h"
 
+#include <utility>
+
 namespace px::sim {
 
 bool VirtualDesktop::ButtonsSwapped() {
@@ -101,10 +103,108 @@ void VirtualDesktop::HoldImeAnswers(bool held) {
   gate_opened_.notify_all();
 }
 
+os::WindowId VirtualDesktop::WindowAt(os::Point) {
+  std::lock_guard<std::mutex> hold(lock_);
+  return under_cursor_;
+}
+
+os::WindowId VirtualDesktop::ParentOf(os::WindowId window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  return found == windows_.end() ? 0 : found->second.parent;
+}
+
+Text VirtualDesktop::ClassOf(os::WindowId window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  return found == windows_.end() ? Text() : found->second.window_class;
+}
+
+uint32_t VirtualDesktop::StyleOf(os::WindowId window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  return found == windows_.end() ? 0 : found->second.style;
+}
+
+bool VirtualDesktop::IsVisible(os::WindowId window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  return found != windows_.end() && found->second.visible;
+}
+
+std::vector<os::WindowId> VirtualDesktop::ChildrenOf(os::WindowId window) {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<os::WindowId> result;
+  std::vector<os::WindowId> stack = {window};
+  while (!stack.empty()) {
+    const os::WindowId parent = stack.back();
+    stack.pop_back();
+    std::vector<os::WindowId> children;
+    for (const auto& [id, data] : windows_) {
+      if (data.parent == parent && parent != 0) children.push_back(id);
+    }
+    // Depth first, in creation order.
+    for (auto child = children.rbegin(); child != children.rend(); ++child) stack.push_back(*child);
+    if (parent != window) result.push_back(parent);
+  }
+  return result;
+}
+
+bool VirtualDesktop::PostMessage(os::WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (windows_.count(window) == 0) return false;
+  posted_.push_back({window, message, wparam, lparam});
+  return true;
+}
+
+os::Point VirtualDesktop::ScreenToClient(os::WindowId window, os::Point point) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  if (found == windows_.end()) return point;
+  return {point.x - found->second.client_origin.x, point.y - found->second.client_origin.y};
+}
+
+os::Point VirtualDesktop::ClientToScreen(os::WindowId window, os::Point point) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  if (found == windows_.end()) return point;
+  return {point.x + found->second.client_origin.x, point.y + found->second.client_origin.y};
+}
+
+uint32_t VirtualDesktop::FileVersionHigh(const Text& path) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = file_versions_.find(path);
+  return found == file_versions_.end() ? 0 : found->second;
+}
+
+void VirtualDesktop::SetFileVersion(const Text& path, uint32_t version_high) {
+  std::lock_guard<std::mutex> hold(lock_);
+  file_versions_[path] = version_high;
+}
+
+std::vector<PostedMessage> VirtualDesktop::TakePostedMessages() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return std::exchange(posted_, {});
+}
+
+void VirtualDesktop::SetFocus(os::WindowId window, os::WindowId focus) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(window);
+  if (found != windows_.end()) found->second.focus = focus;
+}
+
+void VirtualDesktop::SetWindowUnderCursor(os::WindowId id) {
+  std::lock_guard<std::mutex> hold(lock_);
+  under_cursor_ = id;
+}
+
 void VirtualDesktop::Reset() {
   HoldImeAnswers(false);
   std::lock_guard<std::mutex> hold(lock_);
   windows_.clear();
+  under_cursor_ = 0;
+  file_versions_.clear();
+  posted_.clear();
   open_imes_.clear();
   ime_requests_.clear();
   monitors_.clear();

@@ -42,6 +42,7 @@ uint16_t UsScanCode(uint16_t vk) {
     case 111: return 0xE035;  // numeric-pad divide
     case 144: return 0x45;    // Num Lock
     case 166: return 0xE06A;  // browser back
+    case 167: return 0xE069;  // browser forward
     case 173: return 0xE020;  // volume mute
     case 174: return 0xE02E;  // volume down
     case 175: return 0xE030;  // volume up

@@ -22,7 +22,8 @@ namespace px::os {
 
 Platform& Current() {
   sim::SimPlatform& sim = sim::Sim();
-  static Platform platform{&sim.clock, &sim.input, &sim.desktop, &sim.shell, &sim.registry, &sim.sync, &sim.resources};
+  static Platform platform{&sim.clock, &sim.input, &sim.desktop, &sim.shell, &sim.registry, &sim.sync, &sim.resources,
+                           &sim.hooks,    &sim.raw_input};
   return platform;
 }
 

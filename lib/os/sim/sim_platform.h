@@ -91,6 +91,17 @@ struct SimWindow {
   bool dark_frame = false;
   os::KeyboardLayout layout = kLayoutUs;  // of the owning thread
   bool hung = false;                      // answers no message
+  os::WindowId parent = 0;
+  uint32_t style = 0;
+  bool visible = true;
+  os::Point client_origin{};  // screen position of the client area
+};
+
+struct PostedMessage {
+  os::WindowId window;
+  uint32_t message;
+  uintptr_t wparam;
+  intptr_t lparam;
 };
 
 struct SimMonitor {
@@ -117,8 +128,22 @@ class VirtualDesktop : public os::DesktopPort {
   bool DisplayModeAt(os::Point point, os::DisplayMode* mode) override;
   bool ApplyDisplayMode(os::Point point, const os::DisplayMode& mode) override;
   void SetDarkFrame(os::WindowId window) override;
+  os::WindowId WindowAt(os::Point point) override;
+  os::WindowId ParentOf(os::WindowId window) override;
+  Text ClassOf(os::WindowId window) override;
+  uint32_t StyleOf(os::WindowId window) override;
+  bool IsVisible(os::WindowId window) override;
+  std::vector<os::WindowId> ChildrenOf(os::WindowId window) override;
+  bool PostMessage(os::WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  os::Point ScreenToClient(os::WindowId window, os::Point point) override;
+  os::Point ClientToScreen(os::WindowId window, os::Point point) override;
+  uint32_t FileVersionHigh(const Text& path) override;
 
   // Set-up and inspection.
+  void SetWindowUnderCursor(os::WindowId id);
+  void SetFocus(os::WindowId window, os::WindowId focus);
+  void SetFileVersion(const Text& path, uint32_t version_high);
+  std::vector<PostedMessage> TakePostedMessages();
   void Reset();
   os::WindowId AddWindow(SimWindow window);
   SimWindow Window(os::WindowId id);
@@ -149,6 +174,9 @@ class VirtualDesktop : public os::DesktopPort {
   std::vector<ImeRequest> ime_requests_;
   std::vector<SimMonitor> monitors_;
   os::WindowId foreground_ = 0;
+  os::WindowId under_cursor_ = 0;
+  std::map<Text, uint32_t> file_versions_;
+  std::vector<PostedMessage> posted_;
   os::WindowId next_id_ = 0x100;
   bool swapped_ = false;
   os::Point cursor_;
@@ -257,6 +285,68 @@ class SimResources : public os::ResourcePort {
   int own_module_holds_ = 0;
 };
 
+// Low-level hooks fed by tests: a message goes to the installed procedure on the
+// feeding thread, as if the system called it on the hook thread.
+class SimHooks : public os::HookPort {
+ public:
+  os::HookId InstallMouseHook(os::MouseHookHandler handler) override;
+  os::HookId InstallKeyboardHook(os::KeyHookHandler handler) override;
+  void RemoveHook(os::HookId hook) override;
+  os::HookId InstallForegroundHook(os::ForegroundHandler handler) override;
+  void RemoveForegroundHook(os::HookId hook) override;
+  std::unique_ptr<os::MessageLoop> CreateMessageLoop() override;
+
+  // The hook's answer: 0 when the message passes (also when no hook is installed).
+  intptr_t FeedMouse(const os::MouseHookMessage& message);
+  intptr_t FeedKey(const os::KeyHookMessage& message);
+  // Reports a foreground change to the foreground hook; false when none is installed.
+  bool FeedForeground(os::WindowId window);
+  int InstalledHooks();
+  int RunningLoops();
+  // Makes the next installations fail.
+  void RefuseHooks(bool refuse);
+
+ private:
+  std::mutex lock_;
+  os::MouseHookHandler mouse_ = nullptr;
+  os::KeyHookHandler key_ = nullptr;
+  os::ForegroundHandler foreground_ = nullptr;
+  bool refuse_ = false;
+  std::atomic<int> running_loops_{0};
+  friend class SimMessageLoop;
+};
+
+// The raw-input window of the simulated platform. Tests feed raw input, which the
+// window's own thread handles while the feeding thread waits for it.
+class SimRawInput : public os::RawInputPort {
+ public:
+  std::unique_ptr<os::InputWindow> CreateInputWindow(const Text& title, os::RawInputHandler* handler) override;
+
+  // Hands one event to the running window and returns once its thread has handled it;
+  // false when no window runs.
+  bool Feed(const os::RawInputEvent& event);
+  // Waits (for at most `timeout_ms` of real time) until a window runs its loop.
+  bool WaitForWindow(uint32_t timeout_ms);
+  void SetDeviceName(uintptr_t device, const Text& name);
+  void RefuseRegistration(bool refuse);
+  std::vector<os::RawInputUsage> Registrations();
+  std::vector<Text> Errors();
+  Text Title();
+  bool WindowExists();
+
+ private:
+  friend class SimInputWindow;
+  std::mutex lock_;
+  std::condition_variable changed_;
+  class SimInputWindow* running_ = nullptr;
+  bool window_exists_ = false;
+  bool refuse_ = false;
+  Text title_;
+  std::map<uintptr_t, Text> names_;
+  std::vector<os::RawInputUsage> registrations_;
+  std::vector<Text> errors_;
+};
+
 struct SimPlatform {
   SimClock clock;
   InputRecorder input;
@@ -265,6 +355,8 @@ struct SimPlatform {
   SimRegistry registry;
   SimSync sync;
   SimResources resources;
+  SimHooks hooks;
+  SimRawInput raw_input;
 
   // Back to an empty machine: no windows, monitors, files, values or records.
   void Reset();

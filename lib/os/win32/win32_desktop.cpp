@@ -4,6 +4,8 @@
 #include <dwmapi.h>
 #include <imm.h>
 
+#include <vector>
+
 namespace px::os::win32 {
 namespace {
 
@@ -106,5 +108,63 @@ bool WinDesktop::ApplyDisplayMode(Point point, const DisplayMode& mode) {
 }
 
 void WinDesktop::SetDarkFrame(WindowId window) { SetDarkFrameWith(WindowOf(window), DwmSetWindowAttribute); }
+
+WindowId WinDesktop::WindowAt(Point point) { return IdOf(WindowFromPoint(POINT{point.x, point.y})); }
+
+WindowId WinDesktop::ParentOf(WindowId window) {
+  HWND parent = GetAncestor(WindowOf(window), GA_PARENT);  // the parent, never the owner
+  return parent == GetDesktopWindow() ? 0 : IdOf(parent);
+}
+
+Text WinDesktop::ClassOf(WindowId window) {
+  wchar_t name[256];
+  const int length = GetClassNameW(WindowOf(window), name, 256);
+  return length > 0 ? TextOf(name, static_cast<size_t>(length)) : Text();
+}
+
+uint32_t WinDesktop::StyleOf(WindowId window) {
+  return static_cast<uint32_t>(GetWindowLongPtrW(WindowOf(window), GWL_STYLE));
+}
+
+bool WinDesktop::IsVisible(WindowId window) { return IsWindowVisible(WindowOf(window)) != FALSE; }
+
+std::vector<WindowId> WinDesktop::ChildrenOf(WindowId window) {
+  std::vector<WindowId> children;
+  EnumChildWindows(
+      WindowOf(window),
+      [](HWND child, LPARAM list) -> BOOL {
+        reinterpret_cast<std::vector<WindowId>*>(list)->push_back(IdOf(child));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&children));
+  return children;
+}
+
+bool WinDesktop::PostMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
+  return PostMessageW(WindowOf(window), message, wparam, lparam) != FALSE;
+}
+
+Point WinDesktop::ScreenToClient(WindowId window, Point point) {
+  POINT p{point.x, point.y};
+  ::ScreenToClient(WindowOf(window), &p);
+  return Point{p.x, p.y};
+}
+
+Point WinDesktop::ClientToScreen(WindowId window, Point point) {
+  POINT p{point.x, point.y};
+  ::ClientToScreen(WindowOf(window), &p);
+  return Point{p.x, p.y};
+}
+
+uint32_t WinDesktop::FileVersionHigh(const Text& path) {
+  const DWORD size = GetFileVersionInfoSizeW(Wide(path), nullptr);
+  if (size == 0) return 0;
+  std::vector<uint8_t> data(size);
+  if (!GetFileVersionInfoW(Wide(path), 0, size, data.data())) return 0;
+  VS_FIXEDFILEINFO* info = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&info), &length) || info == nullptr) return 0;
+  return info->dwFileVersionMS;
+}
 
 }  // namespace px::os::win32

@@ -10,7 +10,9 @@ Platform& Current() {
   static win32::WinRegistry registry;
   static win32::WinSync sync;
   static win32::WinResources resources;
-  static Platform platform{&clock, &input, &desktop, &shell, &registry, &sync, &resources};
+  static win32::WinHooks hooks;
+  static win32::WinRawInput raw_input;
+  static Platform platform{&clock, &input, &desktop, &shell, &registry, &sync, &resources, &hooks, &raw_input};
   return platform;
 }
 

@@ -8,6 +8,10 @@
 #include <windows.h>
 // The port method SyncPort::CreateEvent; the system function is called as CreateEventW.
 #undef CreateEvent
+// The port method DesktopPort::PostMessage; the system function is called as PostMessageW.
+#undef PostMessage
+
+#include <atomic>
 
 #include <atomic>
 
@@ -73,6 +77,20 @@ class ComRef {
   T* pointer_ = nullptr;
 };
 
+// A thread's message loop that another thread can end. With `drop_system_keys` the
+// system-key-down messages are dropped instead of dispatched.
+class WinMessageLoop : public MessageLoop {
+ public:
+  explicit WinMessageLoop(bool drop_system_keys = false) : drop_system_keys_(drop_system_keys) {}
+  void Run() override;
+  void Quit() override;
+
+ private:
+  bool drop_system_keys_;
+  std::atomic<DWORD> thread_{0};
+  std::atomic<bool> quit_{false};
+};
+
 class WinClock : public Clock {
  public:
   uint64_t NowMs() override;
@@ -109,6 +127,31 @@ class WinDesktop : public DesktopPort {
   bool DisplayModeAt(Point point, DisplayMode* mode) override;
   bool ApplyDisplayMode(Point point, const DisplayMode& mode) override;
   void SetDarkFrame(WindowId window) override;
+  WindowId WindowAt(Point point) override;
+  WindowId ParentOf(WindowId window) override;
+  Text ClassOf(WindowId window) override;
+  uint32_t StyleOf(WindowId window) override;
+  bool IsVisible(WindowId window) override;
+  std::vector<WindowId> ChildrenOf(WindowId window) override;
+  bool PostMessage(WindowId window, uint32_t message, uintptr_t wparam, intptr_t lparam) override;
+  Point ScreenToClient(WindowId window, Point point) override;
+  Point ClientToScreen(WindowId window, Point point) override;
+  uint32_t FileVersionHigh(const Text& path) override;
+};
+
+class WinRawInput : public RawInputPort {
+ public:
+  std::unique_ptr<InputWindow> CreateInputWindow(const Text& title, RawInputHandler* handler) override;
+};
+
+class WinHooks : public HookPort {
+ public:
+  HookId InstallMouseHook(MouseHookHandler handler) override;
+  HookId InstallKeyboardHook(KeyHookHandler handler) override;
+  void RemoveHook(HookId hook) override;
+  HookId InstallForegroundHook(ForegroundHandler handler) override;
+  void RemoveForegroundHook(HookId hook) override;
+  std::unique_ptr<MessageLoop> CreateMessageLoop() override;
 };
 
 class WinShell : public ShellPort {

@@ -1,0 +1,13 @@
+// Closing the screen tools (px_checkFunctionClose): every tool registers one step that
+// asks its own window thread to hide it; the steps only post and return.
+#pragma once
+
+namespace px::input {
+
+using CloseStep = void (*)();
+
+// Adds a tool's step; at most kMaxCloseSteps, in the order the tools close.
+void AddCloseStep(CloseStep step);
+constexpr int kMaxCloseSteps = 8;
+
+}  // namespace px::input

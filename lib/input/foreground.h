@@ -1,0 +1,37 @@
+// Facts about the foreground program that per-application scrolling depends on, kept
+// current by the foreground tracking thread and refreshed by readers when they find
+// the foreground window changed (some systems never report the change).
+#pragma once
+
+#include <cstdint>
+
+#include "os/platform.h"
+
+namespace px::input {
+
+constexpr uint32_t kForegroundChangedMessage = 62399;  // 0xF3BF, posted to the host window
+constexpr int kClassChars = 256;
+
+// A copy taken under the facts' lock; plain data, safe to keep.
+struct ForegroundFacts {
+  os::WindowId window = 0;
+  char16_t top_class[kClassChars] = {};  // class of the topmost ancestor, zero-terminated
+  bool excel = false;
+  bool old_excel = false;  // Excel with a major version from 1 to 12
+  bool frame_host = false;
+};
+
+// Records the facts of a new foreground window and tells the host window (62399).
+void OnForegroundChanged(os::WindowId window);
+
+// The facts of the current foreground window, refreshed first when it changed.
+ForegroundFacts CurrentForeground();
+
+// Sideways scrolling for these programs goes through an injected horizontal wheel.
+bool TakesHorizontalWheel(const ForegroundFacts& facts);
+
+// Runs the tracking thread's work on the calling thread: installs the system's
+// foreground event hook and keeps it until `loop` quits.
+void TrackForeground(os::MessageLoop* loop);
+
+}  // namespace px::input

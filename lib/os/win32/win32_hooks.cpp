@@ -1,0 +1,114 @@
+// Low-level hooks and thread message loops.
+#include <atomic>
+
+#include "os/win32/win32_platform.h"
+
+namespace px::os::win32 {
+namespace {
+
+std::atomic<MouseHookHandler> g_mouse_handler{nullptr};
+std::atomic<KeyHookHandler> g_key_handler{nullptr};
+std::atomic<HHOOK> g_mouse_hook{nullptr};
+std::atomic<HHOOK> g_key_hook{nullptr};
+std::atomic<ForegroundHandler> g_foreground_handler{nullptr};
+
+HMODULE OwnModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&OwnModule), &module);
+  return module;
+}
+
+LRESULT CALLBACK MouseProc(int code, WPARAM wparam, LPARAM lparam) {
+  MouseHookHandler handler = g_mouse_handler.load();
+  if (code == HC_ACTION && handler != nullptr) {
+    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
+    MouseHookMessage message;
+    message.message = static_cast<uint32_t>(wparam);
+    message.point = Point{info->pt.x, info->pt.y};
+    message.mouse_data = info->mouseData;
+    message.extra = info->dwExtraInfo;
+    const intptr_t answer = handler(message);
+    if (answer != 0) return answer;
+  }
+  return CallNextHookEx(g_mouse_hook.load(), code, wparam, lparam);
+}
+
+LRESULT CALLBACK KeyProc(int code, WPARAM wparam, LPARAM lparam) {
+  KeyHookHandler handler = g_key_handler.load();
+  if (code == HC_ACTION && handler != nullptr) {
+    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
+    KeyHookMessage message;
+    message.message = static_cast<uint32_t>(wparam);
+    message.vk = info->vkCode;
+    message.scan = info->scanCode;
+    message.flags = info->flags;
+    message.extra = info->dwExtraInfo;
+    const intptr_t answer = handler(message);
+    if (answer != 0) return answer;
+  }
+  return CallNextHookEx(g_key_hook.load(), code, wparam, lparam);
+}
+
+void CALLBACK ForegroundProc(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWORD, DWORD) {
+  ForegroundHandler handler = g_foreground_handler.load();
+  if (handler != nullptr && window != nullptr) handler(IdOf(window));
+}
+
+}  // namespace
+
+HookId WinHooks::InstallMouseHook(MouseHookHandler handler) {
+  g_mouse_handler.store(handler);
+  HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseProc, OwnModule(), 0);
+  g_mouse_hook.store(hook);
+  return reinterpret_cast<HookId>(hook);
+}
+
+HookId WinHooks::InstallKeyboardHook(KeyHookHandler handler) {
+  g_key_handler.store(handler);
+  HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyProc, OwnModule(), 0);
+  g_key_hook.store(hook);
+  return reinterpret_cast<HookId>(hook);
+}
+
+void WinHooks::RemoveHook(HookId hook) {
+  HHOOK handle = reinterpret_cast<HHOOK>(hook);
+  if (handle == nullptr) return;
+  UnhookWindowsHookEx(handle);
+  HHOOK expected = handle;
+  if (!g_mouse_hook.compare_exchange_strong(expected, nullptr)) {
+    expected = handle;
+    g_key_hook.compare_exchange_strong(expected, nullptr);
+  }
+}
+
+HookId WinHooks::InstallForegroundHook(ForegroundHandler handler) {
+  g_foreground_handler.store(handler);
+  return reinterpret_cast<HookId>(SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr,
+                                                  ForegroundProc, 0, 0, WINEVENT_OUTOFCONTEXT));
+}
+
+void WinHooks::RemoveForegroundHook(HookId hook) {
+  if (hook != 0) UnhookWinEvent(reinterpret_cast<HWINEVENTHOOK>(hook));
+}
+
+void WinMessageLoop::Run() {
+  thread_.store(GetCurrentThreadId());
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
+  while (!quit_.load() && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (drop_system_keys_ && message.message == WM_SYSKEYDOWN) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void WinMessageLoop::Quit() {
+  quit_.store(true);
+  const DWORD thread = thread_.load();
+  if (thread != 0) PostThreadMessageW(thread, WM_QUIT, 0, 0);
+}
+
+std::unique_ptr<MessageLoop> WinHooks::CreateMessageLoop() { return std::make_unique<WinMessageLoop>(); }
+
+}  // namespace px::os::win32

@@ -1,0 +1,128 @@
+// The raw-input window: a hidden window of the library's class "Window".
+#include <cstring>
+
+#include "os/win32/win32_platform.h"
+
+namespace px::os::win32 {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"Window";
+
+class WinInputWindow : public InputWindow {
+ public:
+  WinInputWindow(HWND window, RawInputHandler* handler) : window_(window), handler_(handler) {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+
+  ~WinInputWindow() override {
+    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    DestroyWindow(window_);
+  }
+
+  bool Register(const RawInputUsage* usages, int count) override {
+    RAWINPUTDEVICE devices[16];
+    if (count <= 0 || count > 16) return false;
+    for (int i = 0; i < count; ++i) {
+      devices[i].usUsagePage = usages[i].page;
+      devices[i].usUsage = usages[i].usage;
+      devices[i].dwFlags = RIDEV_INPUTSINK;
+      devices[i].hwndTarget = window_;
+    }
+    return RegisterRawInputDevices(devices, static_cast<UINT>(count), sizeof(RAWINPUTDEVICE)) != FALSE;
+  }
+
+  bool DeviceName(uintptr_t device, char16_t* name, uint32_t capacity) override {
+    UINT size = capacity;
+    const UINT copied =
+        GetRawInputDeviceInfoW(reinterpret_cast<HANDLE>(device), RIDI_DEVICENAME, reinterpret_cast<wchar_t*>(name), &size);
+    return copied != static_cast<UINT>(-1) && copied > 0 && copied <= capacity;
+  }
+
+  void Run() override { loop_.Run(); }
+
+  void Quit() override { loop_.Quit(); }
+
+  void ShowError(const Text& text) override { MessageBoxW(nullptr, Wide(text), L"", MB_OK); }
+
+  void OnInput(HRAWINPUT input) {
+    UINT size = 0;
+    if (GetRawInputData(input, RID_INPUT, nullptr, &size, sizeof(RAWINPUTHEADER)) != 0) return;
+    if (size >= kRawInputBufferSize) return;
+    alignas(RAWINPUT) uint8_t buffer[kRawInputBufferSize];
+    if (GetRawInputData(input, RID_INPUT, buffer, &size, sizeof(RAWINPUTHEADER)) != size) return;
+    const auto* raw = reinterpret_cast<const RAWINPUT*>(buffer);
+    RawInputEvent event;
+    event.device = reinterpret_cast<uintptr_t>(raw->header.hDevice);
+    event.data = buffer;
+    event.size = size;
+    if (raw->header.dwType == RIM_TYPEMOUSE) {
+      event.type = RawInputType::kMouse;
+      event.mouse.motion_flags = raw->data.mouse.usFlags;
+      event.mouse.button_flags = raw->data.mouse.usButtonFlags;
+      event.mouse.wheel = static_cast<int16_t>(raw->data.mouse.usButtonData);
+      event.mouse.dx = raw->data.mouse.lLastX;
+      event.mouse.dy = raw->data.mouse.lLastY;
+      event.mouse.extra = raw->data.mouse.ulExtraInformation;
+    } else if (raw->header.dwType == RIM_TYPEKEYBOARD) {
+      event.type = RawInputType::kKeyboard;
+      event.key.make_code = raw->data.keyboard.MakeCode;
+      event.key.flags = raw->data.keyboard.Flags;
+      event.key.vk = raw->data.keyboard.VKey;
+      event.key.message = raw->data.keyboard.Message;
+    } else {
+      event.type = RawInputType::kHid;
+      const size_t header = offsetof(RAWINPUT, data) + offsetof(RAWHID, bRawData);
+      const uint64_t total = uint64_t{raw->data.hid.dwSizeHid} * raw->data.hid.dwCount;
+      if (header > size || total > size - header) return;  // a report set larger than what was read
+      event.hid.report_size = raw->data.hid.dwSizeHid;
+      event.hid.report_count = raw->data.hid.dwCount;
+      event.hid.reports = raw->data.hid.bRawData;
+    }
+    handler_->OnRawInput(event);
+  }
+
+ private:
+  HWND window_;
+  RawInputHandler* handler_;
+  WinMessageLoop loop_{true};
+};
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INPUT) {
+    auto* owner = reinterpret_cast<WinInputWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (owner != nullptr) owner->OnInput(reinterpret_cast<HRAWINPUT>(lparam));
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+HINSTANCE OwnModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&WindowProc), &module);
+  return module;
+}
+
+bool RegisterWindowClass() {
+  static const bool registered = [] {
+    WNDCLASSEXW window_class = {};
+    window_class.cbSize = sizeof(window_class);
+    window_class.lpfnWndProc = WindowProc;
+    window_class.hInstance = OwnModule();
+    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window_class.lpszClassName = kWindowClass;
+    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+  }();
+  return registered;
+}
+
+}  // namespace
+
+std::unique_ptr<InputWindow> WinRawInput::CreateInputWindow(const Text& title, RawInputHandler* handler) {
+  if (!RegisterWindowClass()) return nullptr;
+  HWND window = CreateWindowExW(0, kWindowClass, Wide(title), WS_OVERLAPPEDWINDOW, 100, 100, 250, 150, nullptr,
+                                nullptr, OwnModule(), nullptr);
+  if (window == nullptr) return nullptr;
+  return std::make_unique<WinInputWindow>(window, handler);
+}
+
+}  // namespace px::os::win32

@@ -1,0 +1,286 @@
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "actions/action_state.h"
+#include "actions/input_synthesis.h"
+#include "core/host_events.h"
+#include "core/settings.h"
+#include "input/close_tools.h"
+#include "input/hooks.h"
+#include "input/input_state.h"
+#include "input/input_threads.h"
+#include "input/trigger_table.h"
+#include "sim_fixture.h"
+
+namespace px::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::vector<PX_MOUSE_EVENT_BLOCK> g_mouse_reports;
+std::vector<PX_KEY_EVENT_BLOCK> g_key_reports;
+uint32_t g_handled_answer = 0;
+
+void RecordingHost(HostEvent event) {
+  if (event.kind == PX_EVENT_MOUSE_HOOK) {
+    auto* block = reinterpret_cast<PX_MOUSE_EVENT_BLOCK*>(event.data);
+    g_mouse_reports.push_back(*block);
+    block->handled = g_handled_answer;
+  } else if (event.kind == PX_EVENT_KEY) {
+    g_key_reports.push_back(*reinterpret_cast<PX_KEY_EVENT_BLOCK*>(event.data));
+  }
+}
+
+os::MouseHookMessage Mouse(uint32_t message, uint32_t mouse_data = 0, uintptr_t extra = 0) {
+  os::MouseHookMessage m;
+  m.message = message;
+  m.mouse_data = mouse_data;
+  m.extra = extra;
+  return m;
+}
+
+os::KeyHookMessage Key(uint32_t vk, bool down, uintptr_t extra = 0) {
+  os::KeyHookMessage m;
+  m.message = down ? os::kMsgKeyDown : os::kMsgKeyUp;
+  m.vk = vk;
+  m.scan = vk + 1000;
+  m.flags = down ? 0 : os::kHookKeyUp;
+  m.extra = extra;
+  return m;
+}
+
+class HookTest : public SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    g_mouse_reports.clear();
+    g_key_reports.clear();
+    g_handled_answer = 0;
+    input::Triggers().Clear();
+    input::Input().raw_input_running = true;
+    input::Input().panel_showing = false;
+    input::Input().modifiers = 0;
+    input::ClearActionModes();
+    core::SetHostCallback(RecordingHost);
+  }
+  void TearDown() override {
+    core::SetHostCallback(nullptr);
+    input::Input().raw_input_running = false;
+    core::Settings().slowdown_modifier = 0;
+    SimTest::TearDown();
+  }
+
+  void ClaimMouseButtons(uint32_t bits) {
+    PX_TRIGGER_DEF trigger;
+    std::memset(&trigger, 0, sizeof(trigger));
+    trigger.mouse_button = bits;
+    trigger.function.type = 2;
+    PX_SetTriggerEvent(trigger);
+  }
+
+  std::vector<uint32_t> ReportedCodes() {
+    std::vector<uint32_t> codes;
+    for (const auto& block : g_mouse_reports) codes.push_back(block.code);
+    g_mouse_reports.clear();
+    return codes;
+  }
+};
+
+TEST_F(HookTest, ButtonsAndWheelAreReportedWithTheirCodes) {
+  struct Case {
+    uint32_t message;
+    uint32_t data;
+    uint32_t code;
+  } cases[] = {{os::kMsgLeftDown, 0, 1},          {os::kMsgLeftUp, 0, 2},           {os::kMsgRightDown, 0, 3},
+               {os::kMsgRightUp, 0, 4},           {os::kMsgMiddleDown, 0, 5},       {os::kMsgMiddleUp, 0, 6},
+               {os::kMsgSideDown, 1 << 16, 7},    {os::kMsgSideUp, 1 << 16, 8},     {os::kMsgSideDown, 2 << 16, 9},
+               {os::kMsgSideUp, 2 << 16, 10},     {os::kMsgWheel, 0xFF880000u, 12}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(input::MouseHookProcedure(Mouse(c.message, c.data)), 0) << c.code;
+    EXPECT_THAT(ReportedCodes(), ElementsAre(c.code));
+  }
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 240u << 16)), 0);
+  ASSERT_EQ(g_mouse_reports.size(), 1u);
+  EXPECT_EQ(g_mouse_reports[0].wheel_delta, 240);
+  // Motion, a side message naming no button and anything else pass unreported.
+  for (uint32_t message : {os::kMsgMouseMove, os::kMsgSideDown, 0x0203u}) {
+    EXPECT_EQ(input::MouseHookProcedure(Mouse(message)), 0);
+  }
+  EXPECT_EQ(g_mouse_reports.size(), 1u);
+}
+
+TEST_F(HookTest, ReportNamesTheWindowUnderTheCursorAndItsTopWindow) {
+  const os::WindowId top = sim.desktop.AddWindow({u"Frame", u""});
+  sim::SimWindow middle_window{u"Pane", u""};
+  middle_window.parent = top;
+  const os::WindowId middle = sim.desktop.AddWindow(middle_window);
+  sim::SimWindow child_window{u"Edit", u""};
+  child_window.parent = middle;
+  const os::WindowId child = sim.desktop.AddWindow(child_window);
+  sim.desktop.SetWindowUnderCursor(child);
+  input::MouseHookProcedure(Mouse(os::kMsgLeftDown));
+  ASSERT_EQ(g_mouse_reports.size(), 1u);
+  EXPECT_EQ(g_mouse_reports[0].window, child);
+  EXPECT_EQ(g_mouse_reports[0].top_window, top);
+}
+
+TEST_F(HookTest, TheHostSwallowsAMessageBySettingHandled) {
+  g_handled_answer = 7;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgLeftDown)), 7);
+  EXPECT_EQ(g_mouse_reports[0].handled, 0u);  // 0 on entry
+}
+
+TEST_F(HookTest, OwnInputPassesBothHooksUnreported) {
+  ClaimMouseButtons(4 | 8);
+  input::Input().panel_showing = true;
+  for (uint32_t message : {os::kMsgMiddleDown, os::kMsgSideDown, os::kMsgHWheel, os::kMsgLeftDown}) {
+    EXPECT_EQ(input::MouseHookProcedure(Mouse(message, 1 << 16, actions::kOwnInputMarker)), 0);
+  }
+  EXPECT_EQ(input::KeyHookProcedure(Key(27, true, actions::kOwnInputMarker)), 0);
+  EXPECT_THAT(g_mouse_reports, IsEmpty());
+  EXPECT_THAT(g_key_reports, IsEmpty());
+}
+
+TEST_F(HookTest, ClaimedButtonsAreSwallowedWhileRawInputRuns) {
+  ClaimMouseButtons(4 | 16);
+  struct Case {
+    uint32_t message;
+    uint32_t data;
+    intptr_t answer;
+  } cases[] = {{os::kMsgMiddleDown, 0, 1},       {os::kMsgMiddleUp, 0, 1},     {os::kMsgSideDown, 2 << 16, 1},
+               {os::kMsgSideUp, 2 << 16, 1},     {os::kMsgSideDown, 1 << 16, 0}, {os::kMsgHWheel, 0, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(input::MouseHookProcedure(Mouse(c.message, c.data)), c.answer) << c.message;
+  }
+  EXPECT_THAT(ReportedCodes(), ElementsAre(7u));
+
+  // Without the raw-input path nothing would carry out their meaning: they pass.
+  input::Input().raw_input_running = false;
+  for (const Case& c : cases) EXPECT_EQ(input::MouseHookProcedure(Mouse(c.message, c.data)), 0) << c.message;
+  EXPECT_THAT(ReportedCodes(), ElementsAre(5u, 6u, 9u, 10u, 7u));
+
+  // Cleared mask: the hook stops swallowing.
+  input::Input().raw_input_running = true;
+  PX_ClearAllTriggerEvent();
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgMiddleDown)), 0);
+  EXPECT_THAT(ReportedCodes(), ElementsAre(5u));
+}
+
+TEST_F(HookTest, ModesTakeMotionAndTheWheel) {
+  actions::ActionState& modes = actions::Modes();
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgMouseMove)), 0);
+  modes.motion_mode = 1;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgMouseMove)), 1);
+  modes.motion_mode = 0;
+  modes.slowdown_active = 1;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgMouseMove)), 1);
+  modes.wheel_mode = 2;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16)), 1);
+  modes.wheel_mode = 0;
+  input::Input().spotlight_on = true;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16)), 1);
+  input::Input().spotlight_on = false;
+  EXPECT_THAT(g_mouse_reports, IsEmpty());
+}
+
+TEST_F(HookTest, ShowingAdjustmentPanelTakesRightMiddleSideAndHoveredWheel) {
+  input::Input().panel_showing = true;
+  for (uint32_t message : {os::kMsgRightDown, os::kMsgRightUp, os::kMsgMiddleDown, os::kMsgSideDown}) {
+    EXPECT_EQ(input::MouseHookProcedure(Mouse(message, 1 << 16)), 1) << message;
+  }
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16)), 0);  // no segment hovered
+  input::Input().panel_segment = 1;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16)), 1);
+  input::Input().panel_segment = input::kNoSegment;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgLeftDown)), 0);
+  EXPECT_THAT(ReportedCodes(), ElementsAre(12u, 1u));
+}
+
+TEST_F(HookTest, KeysAreReportedWithTheModifierStateAfterThem) {
+  EXPECT_EQ(input::KeyHookProcedure(Key(163, true)), 0);  // right Ctrl
+  EXPECT_EQ(input::KeyHookProcedure(Key(160, true)), 0);  // left Shift
+  EXPECT_EQ(input::KeyHookProcedure(Key('A', true)), 0);
+  EXPECT_EQ(input::KeyHookProcedure(Key(163, false)), 0);
+  EXPECT_EQ(input::KeyHookProcedure(Key(0, true)), 0);    // outside 1 to 254: not looked at
+  EXPECT_EQ(input::KeyHookProcedure(Key(255, true)), 0);
+  ASSERT_EQ(g_key_reports.size(), 4u);
+  const uint32_t modifiers[] = {0x10, 0x12, 0x12, 0x02};
+  for (size_t i = 0; i < 4; ++i) EXPECT_EQ(g_key_reports[i].modifiers, modifiers[i]) << i;
+  EXPECT_EQ(g_key_reports[2].vkey, uint32_t('A'));
+  EXPECT_EQ(g_key_reports[2].scan, uint32_t('A') + 1000);
+  EXPECT_EQ(g_key_reports[2].down, 1u);
+  EXPECT_EQ(g_key_reports[3].down, 0u);
+  EXPECT_EQ(input::MergedModifiers(0x12), 0x03);
+}
+
+TEST_F(HookTest, SlowDownFollowsTheModifierCombination) {
+  actions::ActionState& modes = actions::Modes();
+  PX_SetSlowdoenModifier(1, 8);
+  modes.slowdown_remainder_x = 5;
+  input::KeyHookProcedure(Key(162, true));  // left Ctrl
+  EXPECT_EQ(modes.slowdown_active.load(), 1);
+  EXPECT_EQ(modes.slowdown_divisor.load(), 8);
+  EXPECT_EQ(modes.slowdown_remainder_x.load(), 0);
+  input::KeyHookProcedure(Key(160, true));  // Shift as well: merged state 3
+  EXPECT_EQ(modes.slowdown_active.load(), 0);
+  EXPECT_THAT(TakeObservations(), ElementsAre("key 17 up", "key 18 up"));
+  for (const auto& record : sim.input.Records()) EXPECT_EQ(record.extra, actions::kOwnInputMarker);
+  input::KeyHookProcedure(Key(160, false));
+  EXPECT_EQ(modes.slowdown_active.load(), 1);
+  input::KeyHookProcedure(Key(163, true));  // right Ctrl too: still Ctrl
+  EXPECT_EQ(modes.slowdown_active.load(), 1);
+  input::KeyHookProcedure(Key(162, false));
+  EXPECT_EQ(modes.slowdown_active.load(), 1);
+  input::KeyHookProcedure(Key(163, false));
+  EXPECT_EQ(modes.slowdown_active.load(), 0);
+  EXPECT_THAT(TakeObservations(), ElementsAre("key 17 up", "key 18 up"));
+}
+
+int g_close_requests = 0;
+void CountCloseRequest() { ++g_close_requests; }
+
+TEST_F(HookTest, EscapeAsksTheToolsToCloseEndsTheModesAndPasses) {
+  input::AddCloseStep(CountCloseRequest);
+  actions::Modes().wheel_mode = 3;
+  actions::Modes().motion_mode = 1;
+  actions::Modes().auto_scroll_step = -1;
+  EXPECT_EQ(input::KeyHookProcedure(Key(27, true)), 0);
+  EXPECT_EQ(g_close_requests, 1);
+  EXPECT_EQ(actions::Modes().wheel_mode.load(), 0);
+  EXPECT_EQ(actions::Modes().motion_mode.load(), 0);
+  EXPECT_EQ(actions::Modes().auto_scroll_step.load(), 0);
+  EXPECT_EQ(g_key_reports.size(), 1u);
+}
+
+bool WaitForHooks(int count) {
+  for (int i = 0; i < 1000000; ++i) {
+    if (sim::Sim().hooks.InstalledHooks() == count && sim::Sim().hooks.RunningLoops() == 3) return true;
+    std::this_thread::yield();
+  }
+  return false;
+}
+
+TEST_F(HookTest, HookThreadsInstallTheirHooksAndRemoveThemWhenStopped) {
+  struct Case {
+    int no_filter;
+    int hooks;
+  } cases[] = {{0, 3}, {1, 2}};  // mouse (unless no-filter), keyboard and foreground
+  for (const Case& c : cases) {
+    PX_SetNoFilter(c.no_filter);
+    input::StartInputThreads();
+    ASSERT_TRUE(WaitForHooks(c.hooks)) << c.no_filter;
+    EXPECT_EQ(sim.hooks.FeedKey(Key('B', true)), 0);
+    input::StopInputThreads();
+    EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
+    EXPECT_EQ(sim.hooks.RunningLoops(), 0);
+  }
+  PX_SetNoFilter(0);
+  EXPECT_EQ(g_key_reports.size(), 2u);
+}
+
+}  // namespace
+}  // namespace px::test
