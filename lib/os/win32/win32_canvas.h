@@ -34,7 +34,7 @@ class GdiplusCanvas : public Canvas {
   void DrawImage(const PixelImage& image) override;
 
  private:
-  // The font of the spec, kept while the same spec is asked for; null when no
+  // The font of the FontSpec, kept while the same FontSpec is asked for; null when no
   // family is installed at all.
   Gdiplus::Font* FontOf(const FontSpec& spec);
 
