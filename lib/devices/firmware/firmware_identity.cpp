@@ -18,21 +18,6 @@ uint16_t Sum16(const uint8_t* image, size_t length) {
   return sum;
 }
 
-// "L" for the sensors of laser-class mice, "B" for the others that have one.
-const char16_t* SensorPrefix(uint8_t sensor_index) {
-  switch (sensor_index) {
-    case 3:
-    case 5:
-      return u"L";
-    case 1:
-    case 2:
-    case 4:
-      return u"B";
-    default:
-      return u"";
-  }
-}
-
 // Writes `prefix` and then `text` (up to its terminator or `length` units) into a
 // name field, cut to leave room for the terminator.
 template <class Unit>
@@ -64,6 +49,21 @@ void WriteNameText(PX_FIRMWARE_DEF* firmware, const uint8_t* image, size_t posit
 }
 
 }  // namespace
+
+// "L" for the sensors of laser-class mice, "B" for the others that have one.
+const char16_t* SensorPrefix(uint8_t sensor_index) {
+  switch (sensor_index) {
+    case 3:
+    case 5:
+      return u"L";
+    case 1:
+    case 2:
+    case 4:
+      return u"B";
+    default:
+      return u"";
+  }
+}
 
 size_t FindIdentification(const uint8_t* image, size_t length) {
   if (length < kNameMarkerDistance + kBlockLength) return 0;

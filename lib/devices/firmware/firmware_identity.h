@@ -28,6 +28,9 @@ using NameLookup = const char16_t* (*)(size_t index);
 
 // The position of the first signature whose block and name marker lie inside the
 // image; 0 (never a valid position) when there is none.
+// "L" for the sensors of laser-class mice, "B" for the others that have one, else "".
+const char16_t* SensorPrefix(uint8_t sensor_index);
+
 size_t FindIdentification(const uint8_t* image, size_t length);
 
 // The identity of an image. Without an identification block only `length` and

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "devices/bluetooth_names.h"
+#include "devices/firmware/firmware_identity.h"
 #include "devices/name_tables.h"
 #include "devices/probes/probe_session.h"
 #include "devices/protocols/exchange.h"
@@ -34,13 +35,10 @@ int FamilyOf(uint8_t bits) {
   }
 }
 
-// "L" for sensors 3 and 5, "B" for 1, 2 and 4, in front of the model name.
+// The sensor's prefix in front of the model name.
 void SetModelName(PX_ITEM_DEF& record, const std::u16string& model, bool prefixed) {
-  std::u16string name = model;
-  const uint8_t sensor = record.sensor_index;
-  if (prefixed && (sensor == 3 || sensor == 5)) name = u"L" + name;
-  if (prefixed && (sensor == 1 || sensor == 2 || sensor == 4)) name = u"B" + name;
-  CopyText(record.name, name);
+  const std::u16string prefix = prefixed ? firmware::SensorPrefix(record.sensor_index) : u"";
+  CopyText(record.name, prefix + model);
 }
 
 void FillIdentification(PX_ITEM_DEF& record, const uint8_t* reply) {
