@@ -1,6 +1,7 @@
 // The input path: trigger dispatch with 10, 100 and 1000 triggers (the match at the
-// end of the table), a raw mouse click from the packet to the injected records, and
-// the hook procedures' own work. Each reports the 99th percentile of one event and
+// end of the table), a raw mouse click from the packet to the injected records, a
+// vendor report from its bytes to the injected records, and the hook procedures' own
+// work. Each reports the 99th percentile of one event and
 // the heap allocations per event.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,12 @@
 #include <vector>
 
 #include "core/host_events.h"
+#include "devices/device_list.h"
+#include "devices/enumeration.h"
+#include "input/reports/report_frames.h"
+#include "input/reports/vendor_report.h"
+#include "os/sim/devices/virtual_devices.h"
+#include "os/sim/sim_hid.h"
 #include "input/dispatch.h"
 #include "input/hooks.h"
 #include "input/input_state.h"
@@ -31,16 +38,17 @@ constexpr uint32_t kUsbPid = 0x2510;
 
 void Host(HostEvent) {}
 
-// `count` triggers for other models, the last one a left click on middle button of kModel.
-void FillTable(int count) {
+// `count` triggers for other models, the last one a left click on the middle button (and
+// device button 1) of the model and USB identifiers given.
+void FillTable(int count, uint16_t model = kModel, uint32_t usb_vid = kUsbVid, uint32_t usb_pid = kUsbPid) {
   px::input::Triggers().Clear();
   for (int i = 0; i < count; ++i) {
     PX_TRIGGER_DEF trigger;
     std::memset(&trigger, 0, sizeof(trigger));
     const bool last = i == count - 1;
-    trigger.model_id = last ? kModel : static_cast<uint16_t>(1000 + i);
-    trigger.usb_vid = kUsbVid;
-    trigger.usb_pid = kUsbPid;
+    trigger.model_id = last ? model : static_cast<uint16_t>(1000 + i);
+    trigger.usb_vid = usb_vid;
+    trigger.usb_pid = usb_pid;
     trigger.mouse_button = 4;
     trigger.hid_button = 1;
     trigger.function.type = 1;  // a click of the left button
@@ -148,6 +156,36 @@ void BM_RawMouseClick(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RawMouseClick);
+
+// A report-7 button report from a listed device, pressed and released in turn: lookup,
+// classification, dispatch, the action's injected click and host event 8.
+void BM_VendorReport(benchmark::State& state) {
+  const std::u16string path = u"\\\\?\\hid#vid_093a&pid_2510#7&1b3c&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+  px::sim::HidBus().Reset();
+  px::sim::HidBus().Attach(std::make_shared<px::sim::VirtualReport7>(path, u"{c1}"));
+  px::devices::RunFullEnumeration();
+  const PX_ITEM_DEF record = px::devices::PhysicalAt(0);
+  FillTable(static_cast<int>(state.range(0)), record.model_id, record.usb_vid, record.usb_pid);
+  px::core::SetHostCallback(Host);
+  uint8_t press[px::input::reports::kReport7Size] = {px::input::reports::kReport7Id, 1};
+  uint8_t release[px::input::reports::kReport7Size] = {px::input::reports::kReport7Id, 0};
+  px::input::reports::SealXor(press, sizeof(press));
+  px::input::reports::SealXor(release, sizeof(release));
+  px::sim::Sim().input.Reset();
+  px::input::reports::HandleVendorReport(path.c_str(), press, sizeof(press));
+  px::input::reports::HandleVendorReport(path.c_str(), release, sizeof(release));
+  if (px::sim::Sim().input.Calls() == 0) {
+    state.SkipWithError("the report ran no action");
+    return;
+  }
+  bool down = true;
+  EventTimer timer(state);
+  timer.Run([&] {
+    px::input::reports::HandleVendorReport(path.c_str(), down ? press : release, sizeof(press));
+    down = !down;
+  });
+}
+BENCHMARK(BM_VendorReport)->Arg(10)->Arg(100)->Arg(1000);
 
 void BM_MouseHookMove(benchmark::State& state) {
   px::core::SetHostCallback(Host);

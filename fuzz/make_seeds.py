@@ -58,3 +58,35 @@ write("probe_reply_fuzz", "muchip", probe(0xFF12, 1, (8, 8, 0), 1, 2, [],
 write("probe_reply_fuzz", "loyal", probe(0xFF00, 1, (0, 0, 9), 1, 2, [],
                                          [[0] * 8, [0, 1, 4, 21, 0, 0, 0, 0x12]]))
 write("probe_reply_fuzz", "mouse", probe(1, 2, (4, 0, 0), 0x046D, 0xC077, list(b"M\0o\0u\0s\0e\0"), []))
+
+
+# vendor_report_fuzz: sender (0 to 4 listed: report-7, loyal, PAR2403, AIT, PAR2801;
+# 255: the name follows, its length first), then the report.
+def sealed(report, size, seed=0):
+    report = list(report) + [0] * (size - len(report))
+    x = seed
+    for b in report[1:-1]:
+        x ^= b
+    report[-1] = x
+    return bytes(report)
+
+
+def vendor(sender, report, name=b""):
+    head = bytes([sender]) if sender < 5 else bytes([sender, len(name)]) + name
+    return head + bytes(report)
+
+
+write("vendor_report_fuzz", "report7_buttons", vendor(0, sealed([7, 1, 0, 0x31], 8)))
+write("vendor_report_fuzz", "report7_status", vendor(0, sealed([7, 0xFE, 0xFD, 2, 3], 8)))
+write("vendor_report_fuzz", "report7_long", vendor(0, [7, 4] + [0] * 32 + [1]))
+write("vendor_report_fuzz", "loyal_wheel", vendor(1, sealed([0xBB, 4, 1, 0, 0, 1, 0, 0], 9, 0x12)))
+write("vendor_report_fuzz", "loyal_link", vendor(1, sealed([0xBB, 3, 1], 9, 0x12)))
+write("vendor_report_fuzz", "par2403_buttons", vendor(2, sealed([0, 0xFD, 0x2E, 4, 0, 0, 1, 1], 33)))
+write("vendor_report_fuzz", "par2403_wheel", vendor(2, sealed([0, 0xFD, 0x2E, 4, 0, 0, 2, 0xFF], 33)))
+write("vendor_report_fuzz", "ait_buttons", vendor(3, [0, 0x12, 0x14, 1, 0, 0x31] + [0] * 10 + [7, 1]))
+write("vendor_report_fuzz", "ait_status", vendor(3, [0, 0x12, 0x13, 0, 9, 7, 0, 0, 0x20, 2, 1]))
+write("vendor_report_fuzz", "long_dpi", vendor(4, sealed([6, 12, 2, 0x40, 0x41, 3], 16)))
+write("vendor_report_fuzz", "long_ack", vendor(4, sealed([6, 19, 19, 0, 1, 2, 3, 4], 16)))
+write("vendor_report_fuzz", "ait_unprobed", vendor(255, [0, 0x12, 0x12, 1, 0, 0, 0, 0x20] + [0] * 8 + [9, 1],
+                                                   "\\\\?\\hid#vid_1a2b&pid_3c4d#1".encode()))
+write("vendor_report_fuzz", "signature33", vendor(255, [0, 0x0C, 0x12, 3, 5, 1, 0, 0], b"x"))

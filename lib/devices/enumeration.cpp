@@ -147,4 +147,15 @@ int StartRefreshWorkers() {
   return started;
 }
 
+void RefreshDevice(uint32_t unique_id) {
+  int (*refresh)(uint32_t) = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(ListLock());
+    for (const PX_ITEM_DEF& record : ListsLocked().physical) {
+      if (record.unique_id == unique_id && !(record.flags & kUpgradeRunning)) refresh = record.operations.refresh;
+    }
+  }
+  if (refresh != nullptr) RefreshWorker(unique_id, refresh);
+}
+
 }  // namespace px::devices

@@ -21,5 +21,8 @@ void OnPowerResume();
 // PX_RefreshInfo: one refresh worker per physical device with a refresh operation and
 // no upgrade running; returns how many were started.
 int StartRefreshWorkers();
+// One refresh worker's work for one physical device, on the calling thread (a device
+// worker); nothing when the device is gone, has no refresh operation or an upgrade runs.
+void RefreshDevice(uint32_t unique_id);
 
 }  // namespace px::devices

@@ -253,6 +253,17 @@ struct PX_ITEM_DEF {
   uint32_t receiver_version;  // PAR2403 receiver: identification bytes 15 to 17 (24-bit, first byte highest)
 };
 
+// The block that host event 8 points to: one vendor report and its sender, zero-filled
+// for every report.
+struct PX_VENDOR_REPORT {
+  const PX_CHAR* device_name;  // the sender's interface name (valid during the call)
+  uint8_t code[16];            // report-7 button report: its button code in byte 0
+  uint8_t payload[64];         // the report without its identifier; longer ones are cut
+  uint8_t payload_length;      // bytes of the report after its identifier, at most 64
+  uint8_t report_id;
+  PX_ITEM_DEF device;  // a copy of the sender's record when it is known, else zero
+};
+
 // A firmware image's identity, read from its identification block (the bytes are
 // numbered from the block's signature).
 struct PX_FIRMWARE_DEF {
@@ -481,6 +492,13 @@ PXLIB_API PX_CHAR* PX_Summary(const PX_CHAR* text);
 // and auto-scroll modes. Returns at once; each tool hides on its own thread.
 PXLIB_API void px_checkFunctionClose(void);
 
+// Presses and releases button `button` (1 to 16) of the virtual device attached under
+// `device`, one of the names PXLIB_VIRTUAL_DEVICES takes ("loyal", "ait", ...): the
+// device sends its vendor reports to the raw-input window. 1 when both were handled,
+// 0 when no such device is attached or no raw-input window runs, 256 when the device
+// reports no vendor buttons or the button is out of range.
+PXLIB_API int px_pressVirtualButton(const char* device, int button);
+
 #ifdef __cplusplus
 }
 #endif
@@ -543,6 +561,12 @@ static_assert(offsetof(PX_ITEM_DEF, buffer_a) % sizeof(void*) == 0, "PX_ITEM_DEF
 static_assert(offsetof(PX_ITEM_DEF, operations) % sizeof(void*) == 0, "PX_ITEM_DEF.operations alignment");
 static_assert(offsetof(PX_ITEM_DEF, receiver_version) == offsetof(PX_ITEM_DEF, gaming_data) + sizeof(void*),
               "PX_ITEM_DEF.receiver_version");
+
+static_assert(offsetof(PX_VENDOR_REPORT, code) == sizeof(void*), "PX_VENDOR_REPORT.code");
+static_assert(offsetof(PX_VENDOR_REPORT, payload) == sizeof(void*) + 16, "PX_VENDOR_REPORT.payload");
+static_assert(offsetof(PX_VENDOR_REPORT, payload_length) == sizeof(void*) + 80, "PX_VENDOR_REPORT.payload_length");
+static_assert(offsetof(PX_VENDOR_REPORT, report_id) == sizeof(void*) + 81, "PX_VENDOR_REPORT.report_id");
+static_assert(offsetof(PX_VENDOR_REPORT, device) % sizeof(void*) == 0, "PX_VENDOR_REPORT.device alignment");
 
 static_assert(offsetof(PX_FIRMWARE_DEF, length) == 12, "PX_FIRMWARE_DEF.length");
 static_assert(offsetof(PX_FIRMWARE_DEF, model_name) == 20, "PX_FIRMWARE_DEF.model_name");

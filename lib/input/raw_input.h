@@ -25,6 +25,7 @@ class RawInputReceiver : public os::RawInputHandler {
 
  private:
   void Mouse(const os::RawInputEvent& event);
+  void VendorReports(const os::RawInputEvent& event);
 
   DeviceDirectory& devices_;
   os::InputWindow* window_ = nullptr;

@@ -352,6 +352,10 @@ class RawInputPort {
   virtual ~RawInputPort() = default;
   // Creates the hidden window on the calling thread; null when it cannot be created.
   virtual std::unique_ptr<InputWindow> CreateInputWindow(const Text& title, RawInputHandler* handler) = 0;
+  // Hands one vendor report of a virtual device to the running window, which handles it
+  // on its own thread as HID raw input from the interface `path`; returns once it was
+  // handled. False when no window runs.
+  virtual bool DeliverReport(const Text& path, const uint8_t* report, uint32_t size) = 0;
 };
 
 struct Platform {

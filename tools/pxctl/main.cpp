@@ -6,6 +6,7 @@
 //   pxctl translate TEXT [--to en|ja|zh-TW|zh-CN]
 //   pxctl summary TEXT
 //   pxctl dpi|interval|pair|unpair|pc-index|led|eeprom|upgrade ...  (device_commands.h)
+//   pxctl press DEVICE BUTTON  (press_command.h)
 //
 // `action` runs the press edge with the given bytes and then the release edge, whose
 // list is the press list with its first byte cleared unless --release gives one.
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "device_commands.h"
+#include "press_command.h"
 #include "pxlib.h"
 
 namespace {
@@ -43,6 +45,7 @@ int Usage() {
                "       pxctl devices\n"
                "       pxctl translate TEXT [--to en|ja|zh-TW|zh-CN]\n"
                "       pxctl summary TEXT\n"
+               "       pxctl press DEVICE BUTTON   (a virtual device's name, a button 1 to 16)\n"
                "%s"
                "  CODE and BYTE are numbers from 0 to 255 (decimal, or hexadecimal after 0x)\n",
                kDeviceUsage);
@@ -287,6 +290,9 @@ int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "devices") == 0) return RunDevices();
   if (argc >= 2 && std::strcmp(argv[1], "translate") == 0) return RunTranslate(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "summary") == 0) return PrintAnswer(PX_Summary(Utf16(argv[2]).data()));
+  const int press_result = RunPressCommand(argc, argv);
+  if (press_result == 2) return Usage();
+  if (press_result >= 0) return press_result;
   const int device_result = RunDeviceCommand(argc, argv);
   if (device_result == 2) return Usage();
   if (device_result >= 0) return device_result;

@@ -325,6 +325,8 @@ class SimRawInput : public os::RawInputPort {
   // Hands one event to the running window and returns once its thread has handled it;
   // false when no window runs.
   bool Feed(const os::RawInputEvent& event);
+  // Feeds the report as HID input from a device handle of its own for each path.
+  bool DeliverReport(const Text& path, const uint8_t* report, uint32_t size) override;
   // Waits (for at most `timeout_ms` of real time) until a window runs its loop.
   bool WaitForWindow(uint32_t timeout_ms);
   void SetDeviceName(uintptr_t device, const Text& name);
@@ -343,6 +345,7 @@ class SimRawInput : public os::RawInputPort {
   bool refuse_ = false;
   Text title_;
   std::map<uintptr_t, Text> names_;
+  std::map<Text, uintptr_t> virtual_handles_;
   std::vector<os::RawInputUsage> registrations_;
   std::vector<Text> errors_;
 };

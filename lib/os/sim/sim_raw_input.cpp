@@ -93,6 +93,23 @@ bool SimRawInput::Feed(const os::RawInputEvent& event) {
   return running_ == window;
 }
 
+bool SimRawInput::DeliverReport(const Text& path, const uint8_t* report, uint32_t size) {
+  constexpr uintptr_t kFirstVirtualHandle = 0x7000;
+  os::RawInputEvent event;
+  event.type = os::RawInputType::kHid;
+  event.hid = {size, 1, report};
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    auto found = virtual_handles_.find(path);
+    if (found == virtual_handles_.end()) {
+      found = virtual_handles_.emplace(path, kFirstVirtualHandle + virtual_handles_.size()).first;
+      names_[found->second] = path;
+    }
+    event.device = found->second;
+  }
+  return Feed(event);
+}
+
 bool SimRawInput::WaitForWindow(uint32_t timeout_ms) {
   std::unique_lock<std::mutex> hold(lock_);
   return changed_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [this] { return running_ != nullptr; });

@@ -142,6 +142,8 @@ class WinDesktop : public DesktopPort {
 class WinRawInput : public RawInputPort {
  public:
   std::unique_ptr<InputWindow> CreateInputWindow(const Text& title, RawInputHandler* handler) override;
+  // Sends the report to the newest raw-input window as a private message.
+  bool DeliverReport(const Text& path, const uint8_t* report, uint32_t size) override;
 };
 
 class WinHooks : public HookPort {

@@ -1,4 +1,5 @@
 // The raw-input window: a hidden window of the library's class "Window".
+#include <atomic>
 #include <cstring>
 
 #include "os/win32/win32_platform.h"
@@ -7,6 +8,19 @@ namespace px::os::win32 {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"Window";
+// A vendor report of a virtual device, sent to the window with its lparam pointing to a
+// VirtualReport; handled like the HID input of WM_INPUT.
+constexpr UINT kMsgVirtualReport = WM_APP + 0x3A0;
+constexpr UINT kVirtualReportTimeoutMs = 5000;
+
+struct VirtualReport {
+  const Text* path;
+  const uint8_t* report;
+  uint32_t size;
+};
+
+// The raw-input window that runs now, for virtual devices' reports.
+std::atomic<HWND> g_current_window{nullptr};
 
 class WinInputWindow : public InputWindow {
  public:
@@ -15,6 +29,8 @@ class WinInputWindow : public InputWindow {
   }
 
   ~WinInputWindow() override {
+    HWND self = window_;
+    g_current_window.compare_exchange_strong(self, nullptr);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
@@ -32,13 +48,22 @@ class WinInputWindow : public InputWindow {
   }
 
   bool DeviceName(uintptr_t device, char16_t* name, uint32_t capacity) override {
+    if (virtual_report_ != nullptr && device == reinterpret_cast<uintptr_t>(virtual_report_)) {
+      const Text& path = *virtual_report_->path;
+      if (path.size() >= capacity) return false;
+      std::memcpy(name, path.c_str(), (path.size() + 1) * sizeof(char16_t));
+      return true;
+    }
     UINT size = capacity;
     const UINT copied =
         GetRawInputDeviceInfoW(reinterpret_cast<HANDLE>(device), RIDI_DEVICENAME, reinterpret_cast<wchar_t*>(name), &size);
     return copied != static_cast<UINT>(-1) && copied > 0 && copied <= capacity;
   }
 
-  void Run() override { loop_.Run(); }
+  void Run() override {
+    g_current_window.store(window_);
+    loop_.Run();
+  }
 
   void Quit() override { loop_.Quit(); }
 
@@ -81,9 +106,23 @@ class WinInputWindow : public InputWindow {
     handler_->OnRawInput(event);
   }
 
+  // A virtual device's report: HID input from a device handle that names the report.
+  void OnVirtualReport(const VirtualReport* report) {
+    RawInputEvent event;
+    event.type = RawInputType::kHid;
+    event.device = reinterpret_cast<uintptr_t>(report);
+    event.hid.report_size = report->size;
+    event.hid.report_count = 1;
+    event.hid.reports = report->report;
+    virtual_report_ = report;
+    handler_->OnRawInput(event);
+    virtual_report_ = nullptr;
+  }
+
  private:
   HWND window_;
   RawInputHandler* handler_;
+  const VirtualReport* virtual_report_ = nullptr;
   WinMessageLoop loop_{true};
 };
 
@@ -91,6 +130,12 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   if (message == WM_INPUT) {
     auto* owner = reinterpret_cast<WinInputWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (owner != nullptr) owner->OnInput(reinterpret_cast<HRAWINPUT>(lparam));
+  }
+  if (message == kMsgVirtualReport) {
+    auto* owner = reinterpret_cast<WinInputWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (owner == nullptr) return 0;
+    owner->OnVirtualReport(reinterpret_cast<const VirtualReport*>(lparam));
+    return 1;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
@@ -123,6 +168,16 @@ std::unique_ptr<InputWindow> WinRawInput::CreateInputWindow(const Text& title, R
                                 nullptr, OwnModule(), nullptr);
   if (window == nullptr) return nullptr;
   return std::make_unique<WinInputWindow>(window, handler);
+}
+
+bool WinRawInput::DeliverReport(const Text& path, const uint8_t* report, uint32_t size) {
+  HWND window = g_current_window.load();
+  if (window == nullptr) return false;
+  const VirtualReport message = {&path, report, size};
+  DWORD_PTR handled = 0;
+  const LRESULT sent = SendMessageTimeoutW(window, kMsgVirtualReport, 0, reinterpret_cast<LPARAM>(&message),
+                                           SMTO_NORMAL, kVirtualReportTimeoutMs, &handled);
+  return sent != 0 && handled == 1;
 }
 
 }  // namespace px::os::win32

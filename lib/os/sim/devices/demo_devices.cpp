@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -53,6 +54,23 @@ const std::vector<DemoDevice>& Demo() {
   return devices;
 }
 
+// The path each demo name was first attached under.
+struct AttachedNames {
+  std::mutex lock;
+  std::map<std::string, Text> paths;
+};
+
+AttachedNames& Attached() {
+  static AttachedNames* names = new AttachedNames;  // read by library threads until the end
+  return *names;
+}
+
+void Remember(const std::string& name, const Text& path) {
+  AttachedNames& attached = Attached();
+  std::lock_guard<std::mutex> hold(attached.lock);
+  attached.paths.emplace(name, path);
+}
+
 Text Digits(int n) {
   Text text;
   for (int value = n; text.empty() || value > 0; value /= 10) text.insert(text.begin(), u'0' + value % 10);
@@ -85,9 +103,22 @@ int AttachDemoDevices(const std::string& spec, VirtualHidBus& bus) {
       const Text n = Digits(attached);
       const Text path = u"\\\\?\\HID#VID_0000&PID_PX" + n + u"#1&" + n + u"de40&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
       bus.Attach(device.make(path, u"{50580000-0000-0000-0000-0000000000" + (n.size() < 2 ? u"0" + n : n) + u"}"));
+      Remember(name, path);
     }
   }
   return attached;
+}
+
+std::shared_ptr<VirtualDevice> AttachedDemoDevice(const std::string& name, VirtualHidBus& bus) {
+  AttachedNames& attached = Attached();
+  Text path;
+  {
+    std::lock_guard<std::mutex> hold(attached.lock);
+    auto found = attached.paths.find(name);
+    if (found == attached.paths.end()) return nullptr;
+    path = found->second;
+  }
+  return bus.Find(path);
 }
 
 bool AttachDemoDevicesFromEnvironment(VirtualHidBus& bus) {

@@ -42,7 +42,7 @@ std::vector<uint8_t> IdentificationString(const Par2403Identity& id) {
 }  // namespace
 
 VirtualPar2403::VirtualPar2403(Text path, Text container, Par2403Identity identity)
-    : FeatureDevice(std::move(path), std::move(container), 0, 65) {
+    : FeatureDevice(std::move(path), std::move(container), 0, 65), identity_(identity) {
   SetIndexedString(199, IdentificationString(identity));
   SetAttributes(0x093A, 0x2521);
   SetString(os::HidString::kProduct, u"Wireless Receiver");

@@ -40,6 +40,14 @@ class VirtualDevice {
   // Indexed strings are raw bytes, as the identification strings are read.
   void SetIndexedString(uint32_t index, std::vector<uint8_t> bytes);
 
+  // --- Vendor reports -------------------------------------------------------
+  // Each builds the family's report and sends it from this interface to the raw-input
+  // window; true once the window has handled it, false when no window runs.
+  // Buttons 1 .. ButtonCount() of the family's button reports; 0: it sends none.
+  virtual int ButtonCount() const { return 0; }
+  // Presses (down) or releases one button; false as well for a button out of range.
+  virtual bool SetButton(int button, bool down);
+
   // --- Observations -------------------------------------------------------
   bool Gone();
   bool OpenForReadWrite();
@@ -62,6 +70,12 @@ class VirtualDevice {
   void HandleClosed();
 
  protected:
+  // Sends one vendor report from this interface (without the device's lock held).
+  bool SendReport(const uint8_t* report, uint32_t size);
+  // The button word after pressing or releasing `button`.
+  uint32_t ChangeButton(int button, bool down);
+  uint32_t CurrentButtons();
+
   // The firmware. Called with the device's lock held.
   virtual os::HidCaps FirmwareCaps() const = 0;
   virtual bool FirmwareGetFeature(uint8_t* report, uint32_t length);
@@ -86,6 +100,7 @@ class VirtualDevice {
   os::HidAttributes attributes_;
   std::map<os::HidString, Text> strings_;
   std::map<uint32_t, std::vector<uint8_t>> indexed_strings_;
+  uint32_t buttons_ = 0;
   int busy_polls_ = 0;
   int fail_read_in_ = 0;
   int vanish_in_ = -1;

@@ -31,6 +31,14 @@ class VirtualAit : public FeatureDevice {
   // Settings, EEPROM and loader; use while no exchange runs.
   AitSettingsFirmware& Settings() { return settings_; }
 
+  // Vendor reports: the button word (with the code, 0 for none), the button byte and
+  // the status; `refresh` sets the flag that asks the library for a refresh.
+  int ButtonCount() const override { return 16; }
+  bool SetButton(int button, bool down) override;
+  bool SendCode(uint8_t code);
+  bool SendByteButtons(uint8_t buttons, bool refresh);
+  bool SendStatus(uint8_t model_id, uint8_t fw_sub, uint8_t mode, bool refresh);
+
  protected:
   os::HidCaps FirmwareCaps() const override;
   void Answer(const uint8_t* command, uint8_t* reply) override;
@@ -38,6 +46,9 @@ class VirtualAit : public FeatureDevice {
   bool FirmwareGetFeature(uint8_t* report, uint32_t length) override;
 
  private:
+  bool SendAitReport(std::array<uint8_t, 18> report);
+  bool SendButtonWord(uint32_t buttons, uint8_t code);
+
   AitIdentity identity_;
   AitSettingsFirmware settings_;
 };
@@ -65,6 +76,11 @@ class VirtualPar2801 : public FeatureDevice {
   VirtualPar2801(Text path, Text container, Par2801Identity identity = {});
   // Settings, EEPROM and loader; use while no exchange runs.
   Par2801SettingsFirmware& Settings() { return settings_; }
+
+  // Long vendor reports: DPI status, the button word, a firmware acknowledgement.
+  bool SendDpiStatus(uint8_t level, uint8_t state, uint8_t dpi_x, uint8_t dpi_y);
+  bool SendButtonWord(uint16_t buttons);
+  bool SendAcknowledgement(uint8_t code, uint32_t data);
 
  protected:
   os::HidCaps FirmwareCaps() const override;
@@ -105,6 +121,15 @@ class VirtualPar2403 : public FeatureDevice {
   // Settings, EEPROM, paired mice and loader; use while no exchange runs.
   Par2403SettingsFirmware& Settings() { return settings_; }
 
+  // Vendor reports for a paired mouse (receivers; `slot` 1 to 5) or for the single mouse
+  // (slot 0). SetButton presses the buttons of the mouse in slot 1.
+  int ButtonCount() const override;
+  bool SetButton(int button, bool down) override;
+  bool SendMouseButtons(int slot, uint8_t buttons);
+  bool SendWheel(int slot, int8_t steps);
+  bool SendStatus(int slot, uint8_t state, uint8_t dpi_level);
+  bool AskRefresh(int slot);
+
  protected:
   os::HidCaps FirmwareCaps() const override;
   void Answer(const uint8_t* command, uint8_t* reply) override;
@@ -112,6 +137,9 @@ class VirtualPar2403 : public FeatureDevice {
   bool FirmwareGetFeature(uint8_t* report, uint32_t length) override;
 
  private:
+  bool SendSlotReport(int slot, uint8_t what, uint8_t byte7, uint8_t byte8);
+
+  Par2403Identity identity_;
   Par2403SettingsFirmware settings_;
 };
 
@@ -132,6 +160,12 @@ class VirtualLoyal : public FeatureDevice {
   // The next status report carries a wrong checksum.
   void SpoilChecksum();
 
+  // Vendor reports: buttons, one wheel step as signed `steps`, the link state.
+  int ButtonCount() const override { return 16; }
+  bool SetButton(int button, bool down) override;
+  bool SendWheel(int8_t steps);
+  bool SendLink(bool linked);
+
  protected:
   os::HidCaps FirmwareCaps() const override;
   void Answer(const uint8_t* command, uint8_t* reply) override;
@@ -143,6 +177,7 @@ class VirtualLoyal : public FeatureDevice {
   LoyalIdentity identity_;
   int forced_code_ = -1;
   bool spoil_ = false;
+  bool SendButtons(uint32_t buttons, int8_t wheel);
 };
 
 // ---- Signature-33 (family 10): feature report 0 of 33 bytes with the fixed signature.
@@ -156,6 +191,10 @@ struct Signature33Identity {
 class VirtualSignature33 : public FeatureDevice {
  public:
   VirtualSignature33(Text path, Text container, Signature33Identity identity = {});
+
+  // Vendor reports: eight buttons.
+  int ButtonCount() const override { return 8; }
+  bool SetButton(int button, bool down) override;
 
  protected:
   os::HidCaps FirmwareCaps() const override;
@@ -244,6 +283,15 @@ class VirtualReport7 : public VirtualDevice {
  public:
   VirtualReport7(Text path, Text container, Report7Identity identity = {});
 
+  // Vendor reports: the button word (with a code, 0 for none), status, keep-alive and
+  // the long form with eight buttons.
+  int ButtonCount() const override { return 16; }
+  bool SetButton(int button, bool down) override;
+  bool SendCode(uint8_t code);
+  bool SendStatus(uint8_t state, uint8_t dpi_level);
+  bool SendKeepAlive();
+  bool SendLongButtons(uint8_t buttons);
+
  protected:
   os::HidCaps FirmwareCaps() const override;
   bool FirmwareWrite(const uint8_t* buffer, uint32_t count) override;
@@ -252,6 +300,7 @@ class VirtualReport7 : public VirtualDevice {
  private:
   Report7Identity identity_;
   std::deque<std::vector<uint8_t>> replies_;
+  bool SendShort(uint32_t buttons, uint8_t code);
 };
 
 // ---- Muchip and Nordic receivers (families 8, 9): output report 1 answered by input

@@ -1,0 +1,20 @@
+// Signature-33 reports: eight buttons in byte 5.
+#include <cstring>
+
+#include "input/reports/report_dispatch.h"
+#include "input/reports/report_frames.h"
+#include "input/reports/report_kinds.h"
+
+namespace px::input::reports {
+
+bool IsSignature33Buttons(const VendorReport& report) {
+  return report.size >= kSignature33MinSize &&
+         std::memcmp(&report.bytes[1], kSignature33Mark, sizeof(kSignature33Mark)) == 0;
+}
+
+void HandleSignature33Buttons(VendorReport& report) {
+  if (!report.known) return;
+  DispatchButtons(ButtonWord::kSignature33, EventFor(report.packet.device), report[5], 0, Changes::kOnly);
+}
+
+}  // namespace px::input::reports

@@ -1,0 +1,12 @@
+// pxctl press DEVICE BUTTON: starts the library with the virtual devices the environment
+// names, presses and releases one button of one of them and prints what the library
+// reports meanwhile.
+#pragma once
+
+// Runs `pxctl press ...`; -1 when the command is not `press`, 2 for a malformed one.
+int RunPressCommand(int argc, char** argv);
+
+// Presses and releases BUTTON (text, 1 to 16) of the virtual device DEVICE in a library
+// already started, waiting up to 10 s for its raw-input window; prints the outcome and
+// returns px_pressVirtualButton's result (2 for a malformed button).
+int PressVirtualButton(const char* device, const char* button);
