@@ -2,8 +2,7 @@
 // and its refresh operation, which repeats them.
 #include <cstring>
 
-#include "devices/device_list.h"
-#include "devices/operations/device_lock.h"
+#include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
 #include "devices/protocols/exchange.h"
 #include "devices/record_text.h"
@@ -44,25 +43,22 @@ void QueryPage1(os::HidDevice& device, PX_ITEM_DEF& record) {
   record.mode_value = kModeOfBits[bits];
 }
 
+void TakeRefreshed(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh) {
+  listed.fw_sub = fresh.fw_sub;
+  listed.version = fresh.version;
+  listed.status = fresh.status;
+  listed.rate = fresh.rate;
+  listed.model_id = fresh.model_id;
+  listed.mode_value = fresh.mode_value;
+}
+
 int AitRefresh(uint32_t unique_id) {
-  const PX_ITEM_DEF listed = RecordByUniqueId(unique_id);
-  if (listed.unique_id == 0) return 0;
-  const std::unique_lock<std::mutex> device_lock = LockDevice(unique_id);
-  auto device = OpenInterface(TextOf(listed.path), os::kHidOpenQuery);
-  if (device == nullptr) return 0;
-  PX_ITEM_DEF fresh = listed;
-  if (!QueryPage0(*device, fresh)) return 0;
-  QueryPage1(*device, fresh);
-  std::lock_guard<std::mutex> hold(ListLock());
-  for (PX_ITEM_DEF& record : ListsLocked().physical) {
-    if (record.unique_id != unique_id) continue;
-    record.fw_sub = fresh.fw_sub;
-    record.version = fresh.version;
-    record.status = fresh.status;
-    record.rate = fresh.rate;
-    record.model_id = fresh.model_id;
-    record.mode_value = fresh.mode_value;
-  }
+  DeviceSession session;
+  if (!OpenSession(unique_id, os::kHidOpenQuery, &session)) return 0;
+  PX_ITEM_DEF fresh = session.record;
+  if (!QueryPage0(*session.device, fresh)) return 0;
+  QueryPage1(*session.device, fresh);
+  StoreRefreshed(fresh, TakeRefreshed);
   return 1;
 }
 

@@ -113,8 +113,8 @@ bool Par2801SettingsFirmware::Answer(const uint8_t* command, uint8_t* reply) {
   std::memcpy(reply, command, 21);
   if (AnswerLoader(command, reply) || AnswerEeprom(command, reply)) return true;
   const bool write = command[1] == 0 && command[2] == 0 && command[3] == par2801::kRegisterWrite;
-  const bool action = command[1] == 0 && command[2] == 0 && command[3] == par2801::kAction && command[4] != 15 &&
-                      command[4] != 16;
+  const bool action = command[1] == 0 && command[2] == 0 && command[3] == par2801::kAction &&
+                      command[4] != par2801::kHostSlotQuery && command[4] != par2801::kNameQuery;
   if (!write && !action) return false;
   applied_.emplace_back(command + 3, command + 21);
   return true;
