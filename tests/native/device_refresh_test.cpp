@@ -1,5 +1,5 @@
-// The refresh operations of the PAR2801 and Muchip families against their virtual
-// devices: what the record holds after a refresh, and a device that fails part way.
+// The refresh operations against the virtual devices: what the record holds after a
+// refresh, and a device that fails part way.
 #include <gmock/gmock.h>
 
 #include "device_fixture.h"
@@ -143,6 +143,17 @@ TEST_F(DeviceRefreshTest, MuchipFailingPartWayLeavesTheRecordAsItWas) {
 TEST_F(DeviceRefreshTest, NordicHasNoRefresh) {
   Attach<sim::VirtualMuchip>(HidPath(1), u"{c1}", true, uint16_t{0x0102}, uint8_t{17});
   EXPECT_EQ(EnumerateFirst().operations.refresh, nullptr);
+}
+
+TEST_F(DeviceRefreshTest, AitWithoutPageOneLeavesTheRecordAsItWas) {
+  auto device = Attach<sim::VirtualAit>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF before = EnumerateFirst();
+  ASSERT_FLOAT_EQ(before.rate, 3.0f);  // page 1's rate bits; page 0 alone says 100
+  device->FailRead(4);                 // page 1's reply
+  EXPECT_EQ(Refresh(before), 0);
+  EXPECT_FLOAT_EQ(Listed(before).rate, 3.0f);
+  EXPECT_EQ(Refresh(before), 1);
+  EXPECT_FLOAT_EQ(Listed(before).rate, 3.0f);
 }
 
 TEST_F(DeviceRefreshTest, RefreshInfoReportsTheRefreshedRecords) {
