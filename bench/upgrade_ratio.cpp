@@ -23,9 +23,13 @@
 
 #include "os/win32/win32_platform.h"
 #include "pxlib.h"
+#include "ratio_timing.h"
 #include "upgrade_floor.h"
 
 namespace {
+
+using px::bench::Median;
+using px::bench::NowUs;
 
 struct Target {
   const char* name;
@@ -43,17 +47,6 @@ std::vector<Target> Targets(uint32_t length) {
       {"paired mouse", PX_FAMILY_PAR2403_RX, 1, PX_FAMILY_PAR2403_MOUSE,
        length > 0 ? PairedMouseCase(length) : PairedMouseCase()},
   };
-}
-
-double NowUs() {
-  static const double ticks_per_us = [] {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(frequency.QuadPart) / 1e6;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / ticks_per_us;
 }
 
 // The record a target upgrades; unique_id 0 when it is not listed.
@@ -82,11 +75,6 @@ double TimeBare(const px::bench::LoaderCase& loader, px::os::win32::WinClock& cl
   for (uint32_t i = 0; loader.commit_wait_ms > 0 && i < loader.Pages(); ++i) clock.SleepMs(loader.commit_wait_ms);
   for (uint32_t wait : loader.fixed_waits) clock.SleepMs(wait);
   return (NowUs() - start) / 1000.0;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 // --rounds N and --kb N, in any order; false on anything else.
