@@ -5,7 +5,9 @@
 // rounds. The virtual devices answer inside the process, so the ratio is what the
 // library adds to its waits on the real platform (its handles, the PAR2801 exchange
 // mutex, the frames' own work); a real device's HID transfers would add the same time
-// to both sides. The AIT loader is left out: its 32768 frames take a minute a round.
+// to both sides. For PAR2801 it also times the bare waits with the exchange mutex
+// taken around each frame and commit, as the exchange must. The AIT loader is left
+// out: its 32768 frames take a minute a round.
 //
 //   upgrade_ratio [--rounds N] [--kb N]
 //
@@ -19,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "os/win32/win32_platform.h"
@@ -33,19 +36,22 @@ using px::bench::NowUs;
 
 struct Target {
   const char* name;
-  int family;    // of the physical record
+  int family;     // of the physical record
   uint32_t slot;  // 0: the device itself, else the mouse paired in that slot
   uint8_t controller;
   px::bench::LoaderCase loader;
+  bool exchange_mutex;  // each frame and commit takes the PAR2801 exchange mutex
 };
 
 std::vector<Target> Targets(uint32_t length) {
   using namespace px::bench;
   return {
-      {"PAR2801", PX_FAMILY_PAR2801_C, 0, PX_FAMILY_PAR2801, length > 0 ? Par2801Case(length) : Par2801Case()},
-      {"PAR2403", PX_FAMILY_PAR2403_RX, 0, PX_FAMILY_PAR2403_RX, length > 0 ? Par2403Case(length) : Par2403Case()},
+      {"PAR2801", PX_FAMILY_PAR2801_C, 0, PX_FAMILY_PAR2801, length > 0 ? Par2801Case(length) : Par2801Case(),
+       true},
+      {"PAR2403", PX_FAMILY_PAR2403_RX, 0, PX_FAMILY_PAR2403_RX, length > 0 ? Par2403Case(length) : Par2403Case(),
+       false},
       {"paired mouse", PX_FAMILY_PAR2403_RX, 1, PX_FAMILY_PAR2403_MOUSE,
-       length > 0 ? PairedMouseCase(length) : PairedMouseCase()},
+       length > 0 ? PairedMouseCase(length) : PairedMouseCase(), false},
   };
 }
 
@@ -69,10 +75,23 @@ double TimeUpgrade(const PX_ITEM_DEF& record, const std::vector<uint8_t>& image)
   return result == 1 ? elapsed : -1.0;
 }
 
-double TimeBare(const px::bench::LoaderCase& loader, px::os::win32::WinClock& clock) {
+void TakeAndRelease(px::os::NamedMutex* mutex) {
+  if (mutex == nullptr) return;
+  mutex->LockFor(2000);
+  mutex->Unlock();
+}
+
+// The protocol's waits, and with `mutex` the exchange mutex around each frame and commit.
+double TimeBare(const px::bench::LoaderCase& loader, px::os::win32::WinClock& clock, px::os::NamedMutex* mutex) {
   const double start = NowUs();
-  for (uint32_t i = 0; i < loader.Frames(); ++i) clock.SleepMs(px::bench::kFramePauseMs);
-  for (uint32_t i = 0; loader.commit_wait_ms > 0 && i < loader.Pages(); ++i) clock.SleepMs(loader.commit_wait_ms);
+  for (uint32_t i = 0; i < loader.Frames(); ++i) {
+    TakeAndRelease(mutex);
+    clock.SleepMs(px::bench::kFramePauseMs);
+  }
+  for (uint32_t i = 0; i < loader.Pages(); ++i) {
+    TakeAndRelease(mutex);
+    if (loader.commit_wait_ms > 0) clock.SleepMs(loader.commit_wait_ms);
+  }
   for (uint32_t wait : loader.fixed_waits) clock.SleepMs(wait);
   return (NowUs() - start) / 1000.0;
 }
@@ -105,6 +124,8 @@ int main(int argc, char** argv) {
   if (std::getenv("PXLIB_VIRTUAL_DEVICES") == nullptr) _putenv("PXLIB_VIRTUAL_DEVICES=par2801,par2403");
   PX_FindAllDevice();
   px::os::win32::WinClock clock;
+  px::os::win32::WinSync sync;
+  const std::unique_ptr<px::os::NamedMutex> exchange_mutex = sync.CreateNamedMutex(u"Local\\px_2801MLIB");
   std::printf("%d alternating rounds, medians\n", rounds);
   int failures = 0;
   for (const Target& target : Targets(kb * 1024)) {
@@ -118,9 +139,11 @@ int main(int argc, char** argv) {
         px::bench::ImageFor(target.loader.image_length, record.model_id, record.sensor_index, target.controller);
     std::vector<double> upgrade;
     std::vector<double> bare;
+    std::vector<double> bare_with_mutex;
     for (int i = 0; i < rounds; ++i) {
       upgrade.push_back(TimeUpgrade(record, image));
-      bare.push_back(TimeBare(target.loader, clock));
+      bare.push_back(TimeBare(target.loader, clock, nullptr));
+      if (target.exchange_mutex) bare_with_mutex.push_back(TimeBare(target.loader, clock, exchange_mutex.get()));
     }
     if (*std::min_element(upgrade.begin(), upgrade.end()) < 0) {
       std::printf("%-13s the upgrade failed\n", target.name);
@@ -129,9 +152,15 @@ int main(int argc, char** argv) {
     }
     const double upgrade_ms = Median(upgrade);
     const double bare_ms = Median(bare);
-    std::printf("%-13s %6u bytes  upgrade %8.1f ms   bare waits %8.1f ms   protocol floor %6llu ms   ratio %.3f\n",
+    std::printf("%-13s %6u bytes  upgrade %8.1f ms   bare waits %8.1f ms   protocol floor %6llu ms   ratio %.3f",
                 target.name, target.loader.image_length, upgrade_ms, bare_ms,
                 static_cast<unsigned long long>(target.loader.FloorMs()), upgrade_ms / bare_ms);
+    if (!bare_with_mutex.empty()) {
+      const double with_mutex_ms = Median(bare_with_mutex);
+      std::printf("   bare waits with the exchange mutex %8.1f ms   ratio %.3f", with_mutex_ms,
+                  upgrade_ms / with_mutex_ms);
+    }
+    std::printf("\n");
   }
   return failures == 0 ? 0 : 1;
 }
