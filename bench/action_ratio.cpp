@@ -21,8 +21,12 @@
 
 #include "os/win32/win32_platform.h"
 #include "pxlib.h"
+#include "ratio_timing.h"
 
 namespace {
+
+using px::bench::Median;
+using px::bench::NowUs;
 
 constexpr ULONG_PTR kMarker = 12180305;  // the library's own-input marker
 constexpr uint32_t kKeyWaitMs = 2;       // the wait after a key-list press
@@ -83,17 +87,6 @@ std::vector<Case> Cases() {
   };
 }
 
-double NowUs() {
-  static const double ticks_per_us = [] {
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return static_cast<double>(frequency.QuadPart) / 1e6;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / ticks_per_us;
-}
-
 double TimeAction(const Case& c) {
   const double start = NowUs();
   PX_ExecuteAction(c.code, c.press.list, 256, c.press.pressed, nullptr);
@@ -113,11 +106,6 @@ double TimeBare(const Case& c, px::os::win32::WinClock& clock, bool with_layout)
   if (c.press_waits) clock.SleepMs(kKeyWaitMs);
   SendEach(c.release_records);
   return NowUs() - start;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 int RoundsFrom(int argc, char** argv) {

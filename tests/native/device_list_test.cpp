@@ -211,7 +211,7 @@ TEST_F(DeviceListTest, RefreshRaisesSixAndSevenAndSkipsUpgradingDevices) {
   Attach<sim::VirtualMouse>(HidPath(2), u"");
   Enumerate();
   const size_t before = Events().size();
-  EXPECT_EQ(PX_RefreshInfo(), 1);  // only the AIT receiver has a refresh operation
+  EXPECT_EQ(PX_RefreshInfo(), 1);  // the generic mouse has no refresh operation
   WaitForWorkers();
   const std::vector<RecordedEvent> events = Events();
   ASSERT_EQ(events.size(), before + 2);

@@ -2,6 +2,7 @@
 // refusals, failures, the running flag and the events the host sees.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "devices/enumeration.h"
 #include "devices/firmware/firmware_container.h"
 #include "devices/firmware/firmware_settings.h"
+#include "devices/protocols/par2403_frames.h"
 #include "firmware_images.h"
 #include "os/sim/sim_prompt.h"
 
@@ -207,6 +209,122 @@ TEST_F(DeviceUpgradeTest, Par2403LoaderTakesTheImage) {
   ASSERT_EQ(Upgrade(record, Container(image)), 1);
   EXPECT_EQ(device->Settings().Loader().Image(), image);
   EXPECT_EQ(device->Settings().Loader().Commits(), (70000 + 2047) / 2048);
+}
+
+// A receiver with a mouse of model 9 paired in slot 2, linked or not.
+class PairedMouseUpgradeTest : public DeviceUpgradeTest {
+ protected:
+  static constexpr int kSlot = 2;
+  static constexpr uint8_t kMouseModel = 9;
+
+  // The paired mouse's logical record.
+  PX_ITEM_DEF AttachReceiver(bool linked) {
+    sim::Par2403Identity identity;
+    identity.slots[kSlot].paired = true;
+    identity.slots[kSlot].linked = linked;
+    identity.slots[kSlot].bytes[2] = kMouseModel;  // lands in slot byte 2, the model
+    receiver_ = Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", identity);
+    const PX_ITEM_DEF physical = EnumerateFirst();
+    return PX_GetDeviceLogicInfoByUinqueID(physical.unique_id + kSlot);
+  }
+
+  static std::vector<uint8_t> MouseImage(size_t length, uint8_t controller = PX_FAMILY_PAR2403_MOUSE) {
+    return ImageWithBlock(length, 64, {kMouseModel, 80, 0, controller, 1});
+  }
+
+  sim::PairedMouseFirmware& Mouse() { return receiver_->Settings().Mouse(kSlot); }
+
+  // Bytes 1 to 3 of the last command the receiver took.
+  std::vector<uint8_t> LastCommand() {
+    const std::vector<uint8_t> last = receiver_->Commands().back();
+    return std::vector<uint8_t>(last.begin() + 1, last.begin() + 4);
+  }
+
+  void ExpectNotRunning(const PX_ITEM_DEF& mouse) {
+    EXPECT_EQ(PX_GetDeviceInfoByUinqueID(mouse.unique_id - kSlot).flags & 1, 0u);
+    EXPECT_EQ(PX_GetDeviceLogicInfoByUinqueID(mouse.unique_id).flags & 1, 0u);
+  }
+
+  std::shared_ptr<sim::VirtualPar2403> receiver_;
+};
+
+TEST_F(PairedMouseUpgradeTest, PagesReachTheMouseThroughTheReceiver) {
+  const PX_ITEM_DEF mouse = AttachReceiver(true);
+  ASSERT_NE(mouse.operations.upgrade_data, nullptr);
+  const std::vector<uint8_t> image = MouseImage(3000);
+  ASSERT_EQ(Upgrade(mouse, Container(image)), 1);
+  EXPECT_EQ(Mouse().loader.Image(), image);
+  EXPECT_EQ(Mouse().loader.FramesReceived(), 3 * 64);
+  EXPECT_EQ(Mouse().loader.Commits(), 3);
+  EXPECT_FALSE(receiver_->Settings().Loader().Finished());  // the receiver keeps its firmware
+  EXPECT_EQ(LastCommand(), std::vector<uint8_t>(std::begin(devices::par2403::kCloseFrame),
+                                                std::end(devices::par2403::kCloseFrame)));
+  EXPECT_EQ(g_events.front().phase, static_cast<uint32_t>(PX_UPGRADE_STARTED));
+  EXPECT_EQ(g_events.back().phase, static_cast<uint32_t>(PX_UPGRADE_FINISHED));
+  EXPECT_EQ(Status(g_events.back()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER));
+  EXPECT_FLOAT_EQ(g_events.back().percent, 100.0f);
+  const auto progress = std::count_if(g_events.begin(), g_events.end(), [](const PX_UPGRADE_PROGRESS& e) {
+    return e.phase == PX_UPGRADE_WRITING && e.percent > 0.0f;
+  });
+  EXPECT_GE(progress, 19);  // every tenth of 192 frames
+  ExpectNotRunning(mouse);
+}
+
+TEST_F(PairedMouseUpgradeTest, UnansweredFramesAndStatusSendThePageAgain) {
+  const PX_ITEM_DEF mouse = AttachReceiver(true);
+  const std::vector<uint8_t> image = MouseImage(3000);
+  Mouse().loader.DropFrame(70);
+  ASSERT_EQ(Upgrade(mouse, Container(image)), 1);
+  EXPECT_EQ(Mouse().loader.FramesReceived(), 3 * 64 + 64 - 1);
+  EXPECT_EQ(Mouse().loader.Image(), image);
+
+  Mouse().loader.FailStatusRead();
+  g_events.clear();
+  ASSERT_EQ(Upgrade(mouse, Container(image)), 1);
+  EXPECT_EQ(Mouse().loader.Image(), image);
+}
+
+TEST_F(PairedMouseUpgradeTest, AMouseOutOfReachEndsWithStatusTwo) {
+  const PX_ITEM_DEF mouse = AttachReceiver(true);
+  Mouse().answers_left = 100;
+  EXPECT_EQ(Upgrade(mouse, Container(MouseImage(3000))), 0);
+  EXPECT_EQ(Status(g_events.back()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER | PX_UPGRADE_WRITE_FAILED));
+  EXPECT_FALSE(Mouse().loader.Finished());
+  EXPECT_EQ(LastCommand(), std::vector<uint8_t>(std::begin(devices::par2403::kCloseFrame),
+                                                std::end(devices::par2403::kCloseFrame)));
+  ExpectNotRunning(mouse);
+}
+
+TEST_F(PairedMouseUpgradeTest, RefusalsSendNothing) {
+  const struct {
+    bool linked;
+    uint8_t controller;
+    int result;
+    const char16_t* text;
+  } cases[] = {
+      {false, PX_FAMILY_PAR2403_MOUSE, 5, u"未偵測到連線"},
+      {true, PX_FAMILY_PAR2403_RX, 0, u"IC不符!"},  // the receiver's own firmware
+  };
+  for (const auto& c : cases) {
+    sim::HidBus().Reset();
+    devices::ClearDevices();
+    sim::Prompts().Reset();
+    const PX_ITEM_DEF mouse = AttachReceiver(c.linked);
+    const size_t commands = receiver_->Commands().size();
+    EXPECT_EQ(Upgrade(mouse, Container(MouseImage(3000, c.controller)), 1), c.result);
+    ASSERT_EQ(sim::Prompts().Shown().size(), 1u);
+    EXPECT_EQ(sim::Prompts().Shown()[0].text, c.text);
+    EXPECT_EQ(Status(g_events.back()), static_cast<uint32_t>(PX_UPGRADE_REFUSED));
+    EXPECT_EQ(receiver_->Commands().size(), commands);
+  }
+}
+
+TEST_F(PairedMouseUpgradeTest, TheExportStartsIt) {
+  const PX_ITEM_DEF mouse = AttachReceiver(true);
+  const std::vector<uint8_t> file = Container(MouseImage(3000));
+  ASSERT_EQ(PX_UpgradeFirmware(mouse.unique_id, file.data(), static_cast<uint32_t>(file.size()), 0, 0), 1);
+  EXPECT_EQ(Status(WaitForFinish()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER));
+  EXPECT_EQ(Mouse().loader.Image(), MouseImage(3000));
 }
 
 TEST_F(DeviceUpgradeTest, ExportsCopyTheirInputAndRunOnAWorker) {

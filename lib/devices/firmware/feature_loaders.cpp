@@ -49,10 +49,6 @@ constexpr LoaderFormat kPar2403 = {Par2403Exchange,
                                    par2403::kLoaderCommit,
                                    par2403::kLoaderFinish};
 
-void PutLittle(uint8_t* bytes, uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 class FeatureLoader : public FamilyLoader, public LoaderLink {
  public:
   FeatureLoader(const LoaderFormat& format, const PX_ITEM_DEF& record)

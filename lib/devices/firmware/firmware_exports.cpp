@@ -53,6 +53,9 @@ void InstallUpgradeOperations(PX_ITEM_DEF& record) {
       break;
     case PX_FAMILY_PAR2403_RX:
     case PX_FAMILY_PAR2403_RX_B:
+      operations.tx_upgrade_file = UpgradeFile<MakePairedMouseLoader>;
+      operations.tx_upgrade_data = UpgradeData<MakePairedMouseLoader>;
+      [[fallthrough]];
     case PX_FAMILY_PAR2403_MOUSE:
       operations.upgrade_file = UpgradeFile<MakePar2403Loader>;
       operations.upgrade_data = UpgradeData<MakePar2403Loader>;

@@ -95,6 +95,7 @@ int RunUpgrade(uint32_t unique_id, const ImageSource& source, int option, Loader
     const std::unique_lock<std::mutex> device_lock = LockDevice(unique_id);
     const RunningMark running(unique_id);
     written = WriteImage(*loader, firmware.image, host);
+    loader.reset();  // a loader's last frames and its handle end under the device's lock
   }
   if (!written) {
     host.Finish(PX_UPGRADE_WRITE_FAILED);

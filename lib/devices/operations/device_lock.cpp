@@ -1,5 +1,6 @@
 #include "devices/operations/device_lock.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 
@@ -13,22 +14,35 @@ constexpr uint32_t kUpgradeRunningFlag = 0x01;
 
 uint32_t PhysicalId(uint32_t unique_id) { return unique_id - unique_id % kSlotsPerDevice; }
 
+struct DeviceLock {
+  std::mutex mutex;
+  std::atomic<int> waiting{0};
+};
+
+DeviceLock& LockOf(uint32_t unique_id) {
+  // Identifiers are never reused, so a device's lock is never handed to another one;
+  // the few bytes of a removed device's lock stay allocated.
+  static std::mutex registry_lock;
+  static std::map<uint32_t, std::unique_ptr<DeviceLock>> locks;
+  std::lock_guard<std::mutex> hold(registry_lock);
+  std::unique_ptr<DeviceLock>& slot = locks[PhysicalId(unique_id)];
+  if (slot == nullptr) slot = std::make_unique<DeviceLock>();
+  return *slot;
+}
+
 }  // namespace
 
 std::unique_lock<std::mutex> LockDevice(uint32_t unique_id) {
-  // Identifiers are never reused, so a device's mutex is never handed to another one;
-  // the few bytes of a removed device's mutex stay allocated.
-  static std::mutex registry_lock;
-  static std::map<uint32_t, std::unique_ptr<std::mutex>> locks;
-  std::mutex* device_lock = nullptr;
-  {
-    std::lock_guard<std::mutex> hold(registry_lock);
-    std::unique_ptr<std::mutex>& slot = locks[PhysicalId(unique_id)];
-    if (slot == nullptr) slot = std::make_unique<std::mutex>();
-    device_lock = slot.get();
-  }
-  return std::unique_lock<std::mutex>(*device_lock);
+  DeviceLock& lock = LockOf(unique_id);
+  std::unique_lock<std::mutex> held(lock.mutex, std::try_to_lock);
+  if (held.owns_lock()) return held;
+  ++lock.waiting;
+  held.lock();
+  --lock.waiting;
+  return held;
 }
+
+int CallersWaitingForDevice(uint32_t unique_id) { return LockOf(unique_id).waiting.load(); }
 
 bool UpgradeRunning(uint32_t unique_id) {
   return (RecordByUniqueId(PhysicalId(unique_id)).flags & kUpgradeRunningFlag) != 0;

@@ -12,6 +12,9 @@ namespace px::devices {
 
 std::unique_lock<std::mutex> LockDevice(uint32_t unique_id);
 
+// Callers waiting for the device's lock at this moment (diagnostics and tests).
+int CallersWaitingForDevice(uint32_t unique_id);
+
 // True while the device (or its receiver) runs a firmware upgrade; other operations
 // then leave it alone.
 bool UpgradeRunning(uint32_t unique_id);

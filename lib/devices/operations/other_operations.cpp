@@ -8,6 +8,7 @@
 #include "devices/operations/device_session.h"
 #include "devices/operations/family_operations.h"
 #include "devices/protocols/exchange.h"
+#include "devices/protocols/muchip_frames.h"
 #include "devices/transport.h"
 
 namespace px::devices {
@@ -20,8 +21,6 @@ constexpr uint32_t kLoyalDelayMs = 20;
 constexpr uint32_t kMosartLength = 9;
 constexpr uint32_t kMosartStringIndex = 148;
 constexpr uint32_t kMosartStringWaitMs = 10;
-constexpr uint32_t kMuchipLength = 8;
-constexpr uint8_t kMuchipReportId = 1;
 
 int Signature33ButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int) {
   DeviceSession session;
@@ -78,8 +77,8 @@ int MosartPairing(PX_HANDLE handle, uint8_t, int) {
 }
 
 int MuchipPairing(PX_HANDLE handle, uint8_t, int) {
-  uint8_t report[kMuchipLength] = {kMuchipReportId};
-  PutBytes(report, {0x07, 0xFA, 0xFA});
+  uint8_t report[muchip::kReportLength] = {muchip::kReportId};
+  PutFrame(report, muchip::kPairing);
   WriteOutput(*DeviceOf(handle), report, sizeof(report));
   return kDone;
 }

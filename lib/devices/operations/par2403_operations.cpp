@@ -20,7 +20,6 @@ namespace {
 constexpr uint32_t kFetchTimeoutMs = 1000;
 constexpr uint32_t kFetchPauseMs = 1;
 constexpr uint32_t kTxCommandTimeoutMs = 20;
-constexpr int kMaxChunkFailures = 10;
 
 int Exchange(os::HidDevice& device, const uint8_t* bytes, size_t count, int flags, uint8_t* reply = nullptr) {
   uint8_t command[kPar2403Length] = {};
@@ -143,7 +142,7 @@ int PairedEeprom(const PX_ITEM_DEF& record, uint32_t address, uint32_t length, u
   EepromCache cache{listed.buffer_a, listed.buffer_b};
   Par2403Open(*session.device);
   int failures = 0;
-  for (uint32_t done = 0; done < length && failures <= kMaxChunkFailures;) {
+  for (uint32_t done = 0; done < length && failures <= par2403::kPairedMaxFailures;) {
     const uint32_t count = std::min(chunk_size, length - done);
     if (chunk(*session.device, listed.tx_index, address + done, done, count, cache)) {
       done += count;
@@ -153,7 +152,7 @@ int PairedEeprom(const PX_ITEM_DEF& record, uint32_t address, uint32_t length, u
     }
   }
   Par2403Close(*session.device);
-  return failures <= kMaxChunkFailures ? kDone : kNotPossible;
+  return failures <= par2403::kPairedMaxFailures ? kDone : kNotPossible;
 }
 
 }  // namespace

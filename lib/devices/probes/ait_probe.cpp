@@ -2,8 +2,7 @@
 // and its refresh operation, which repeats them.
 #include <cstring>
 
-#include "devices/device_list.h"
-#include "devices/operations/device_lock.h"
+#include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
 #include "devices/protocols/exchange.h"
 #include "devices/record_text.h"
@@ -29,40 +28,37 @@ bool QueryPage0(os::HidDevice& device, PX_ITEM_DEF& record) {
   return true;
 }
 
-// Page 1: the paired model and the report-rate bits.
-void QueryPage1(os::HidDevice& device, PX_ITEM_DEF& record) {
+// Page 1: the paired model and the report-rate bits. False when it did not answer.
+bool QueryPage1(os::HidDevice& device, PX_ITEM_DEF& record) {
   uint8_t command[kAitLength] = {};
   uint8_t reply[kAitLength] = {};
   command[4] = 1;
-  if (AitExchange(device, command, reply, kQueryDelayMs, 0) != kExchangeDone) return;
-  if (reply[1] != 'I' || reply[2] != 'R') return;
+  if (AitExchange(device, command, reply, kQueryDelayMs, 0) != kExchangeDone) return false;
+  if (reply[1] != 'I' || reply[2] != 'R') return false;
   record.model_id = reply[4];
   record.slots[0].bytes[2] = reply[4];
   const int bits = reply[3] & 3;
   record.rate = static_cast<float>(bits);
   static const uint8_t kModeOfBits[4] = {90, 0, 30, 2};
   record.mode_value = kModeOfBits[bits];
+  return true;
+}
+
+void TakeRefreshed(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh) {
+  listed.fw_sub = fresh.fw_sub;
+  listed.version = fresh.version;
+  listed.status = fresh.status;
+  listed.rate = fresh.rate;
+  listed.model_id = fresh.model_id;
+  listed.mode_value = fresh.mode_value;
 }
 
 int AitRefresh(uint32_t unique_id) {
-  const PX_ITEM_DEF listed = RecordByUniqueId(unique_id);
-  if (listed.unique_id == 0) return 0;
-  const std::unique_lock<std::mutex> device_lock = LockDevice(unique_id);
-  auto device = OpenInterface(TextOf(listed.path), os::kHidOpenQuery);
-  if (device == nullptr) return 0;
-  PX_ITEM_DEF fresh = listed;
-  if (!QueryPage0(*device, fresh)) return 0;
-  QueryPage1(*device, fresh);
-  std::lock_guard<std::mutex> hold(ListLock());
-  for (PX_ITEM_DEF& record : ListsLocked().physical) {
-    if (record.unique_id != unique_id) continue;
-    record.fw_sub = fresh.fw_sub;
-    record.version = fresh.version;
-    record.status = fresh.status;
-    record.rate = fresh.rate;
-    record.model_id = fresh.model_id;
-    record.mode_value = fresh.mode_value;
-  }
+  DeviceSession session;
+  if (!OpenSession(unique_id, os::kHidOpenQuery, &session)) return 0;
+  PX_ITEM_DEF fresh = session.record;
+  if (!QueryPage0(*session.device, fresh) || !QueryPage1(*session.device, fresh)) return 0;
+  StoreRefreshed(fresh, TakeRefreshed);
   return 1;
 }
 
@@ -83,7 +79,7 @@ bool ProbeAit(const std::u16string& path) {
   }
   session.ReadProductStrings();
   Wait(RandomMs(10, 10));
-  QueryPage1(session.device(), record);
+  QueryPage1(session.device(), record);  // without page 1 the receiver is listed all the same
   if (!session.Accepted(0, 0, record.model_id, true)) return false;
   record.operations.refresh = AitRefresh;
   return session.Add();

@@ -1,23 +1,56 @@
 // Probe 10, families 8 (`muchip`) and 9 (Nordic): output report 1 answered by input
-// report 1 (greeting, status and version, firmware revision).
+// report 1 (greeting, status and version, firmware revision); and the Muchip refresh,
+// which repeats the greeting and the status query.
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
+#include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
 #include "devices/protocols/exchange.h"
+#include "devices/protocols/muchip_frames.h"
 #include "devices/record_text.h"
 
 namespace px::devices {
 namespace {
 
-// One exchange with command byte 1 = `code`; the reply is cleared first.
-bool Ask(ProbeSession& session, uint8_t code, std::vector<uint8_t>& reply) {
-  const os::HidCaps& caps = session.caps;
-  std::vector<uint8_t> command(caps.output_length, 0);
-  command[0] = 1;
+// One exchange with command byte 1 = `code` in a report of `output_length` bytes; the
+// reply (as long as the input report) is cleared first.
+bool Ask(os::HidDevice& device, uint8_t code, uint32_t output_length, std::vector<uint8_t>& reply) {
+  std::vector<uint8_t> command(output_length, 0);
+  command[0] = muchip::kReportId;
   command[1] = code;
-  reply.assign(caps.input_length, 0);
-  return MuchipExchange(session.device(), command.data(), caps.output_length, reply.data(), caps.input_length,
+  std::fill(reply.begin(), reply.end(), 0);
+  return MuchipExchange(device, command.data(), output_length, reply.data(), static_cast<uint32_t>(reply.size()),
                         true) == kExchangeDone;
+}
+
+bool Greeted(const std::vector<uint8_t>& reply) { return reply[1] == 1 || reply[1] == '1'; }
+
+bool MarkedMuchip(const std::vector<uint8_t>& reply) {
+  return std::equal(std::begin(muchip::kMuchipMark), std::end(muchip::kMuchipMark), reply.begin() + 5);
+}
+
+uint32_t StatusVersion(const std::vector<uint8_t>& reply) { return reply[3] * 256u + reply[4]; }
+
+void TakeRefreshed(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh) {
+  listed.status = fresh.status;
+  listed.version = fresh.version;
+}
+
+// The greeting and the status query again, with 8-byte reports. A receiver that fails
+// part way leaves its record as it was.
+int MuchipRefresh(uint32_t unique_id) {
+  DeviceSession session;
+  if (!OpenSession(unique_id, os::kHidOpenReadWrite, &session)) return 0;
+  std::vector<uint8_t> reply(muchip::kReportLength);
+  if (!Ask(*session.device, muchip::kGreeting, muchip::kReportLength, reply) || !Greeted(reply)) return 0;
+  if (!Ask(*session.device, muchip::kStatusQuery, muchip::kReportLength, reply)) return 0;
+  PX_ITEM_DEF fresh = session.record;
+  fresh.status = reply[2];
+  fresh.version = StatusVersion(reply);
+  StoreRefreshed(fresh, TakeRefreshed);
+  return 1;
 }
 
 }  // namespace
@@ -27,22 +60,22 @@ bool ProbeMuchip(const std::u16string& path) {
   if (!session.Open(path, os::kHidOpenReadWrite, PX_FAMILY_NORDIC, true)) return false;
   const os::HidCaps& caps = session.caps;
   if (caps.usage_page != 0xFF12 || caps.input_length <= 7 || caps.output_length <= 6) return false;
-  std::vector<uint8_t> reply;
-  if (!Ask(session, 0, reply) || (reply[1] != 1 && reply[1] != '1')) return false;
-  if (!Ask(session, 3, reply)) return false;
+  std::vector<uint8_t> reply(caps.input_length);
+  if (!Ask(session.device(), muchip::kGreeting, caps.output_length, reply) || !Greeted(reply)) return false;
+  if (!Ask(session.device(), muchip::kStatusQuery, caps.output_length, reply)) return false;
   PX_ITEM_DEF& record = session.record;
   record.status = reply[2];
-  const uint32_t version = reply[3] * 256u + reply[4];
-  if (reply[5] == 0x22 && reply[6] == 0x33 && reply[7] == 0x44) {
+  if (MarkedMuchip(reply)) {
     record.type = PX_FAMILY_MUCHIP;
-    record.version = version;
+    record.version = StatusVersion(reply);
     CopyText(record.name, u"Muchip RX");
+    record.operations.refresh = MuchipRefresh;
   } else {
     record.type = PX_FAMILY_NORDIC;
-    record.version = version * 256 + reply[5];
+    record.version = StatusVersion(reply) * 256 + reply[5];
     CopyText(record.name, u"Nordic RX");
   }
-  if (Ask(session, 1, reply)) record.fw_version = reply[4];
+  if (Ask(session.device(), muchip::kRevisionQuery, caps.output_length, reply)) record.fw_version = reply[4];
   session.ReadProductStrings();
   return session.Add();
 }

@@ -83,6 +83,13 @@ bool ProbeSession::Add() {
   return true;
 }
 
+void StoreRefreshed(const PX_ITEM_DEF& fresh, void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh)) {
+  std::lock_guard<std::mutex> hold(ListLock());
+  for (PX_ITEM_DEF& listed : ListsLocked().physical) {
+    if (listed.unique_id == fresh.unique_id) take(listed, fresh);
+  }
+}
+
 void ProbeSession::Close() {
   if (device_ == nullptr) return;
   device_->CancelIo();

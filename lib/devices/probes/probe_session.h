@@ -49,6 +49,10 @@ class ProbeSession {
   bool added_ = false;
 };
 
+// A refresh's result: `take` copies the fields the refresh read from `fresh` into the
+// listed physical record with the same identifier, under the device-list lock.
+void StoreRefreshed(const PX_ITEM_DEF& fresh, void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh));
+
 // The probes, in chain order. Each returns true when it claimed the interface.
 bool ProbeLoyal(const std::u16string& path);
 bool ProbeSignature33(const std::u16string& path);

@@ -38,6 +38,23 @@ constexpr uint32_t kPairedEepromWriteChunk = kPairedPayloadMax - 3;
 constexpr uint32_t kPairedEepromTimeoutMs = 200;
 // The report interval reload sent to a paired mouse.
 constexpr uint8_t kPairedReloadSettings[] = {0x0A, 0x02, 0x00, 0x00};
+// A paired mouse that leaves more commands than this unanswered in a row is out of reach.
+constexpr int kPairedMaxFailures = 10;
+
+// The paired mouse's loader, reached through the paired-mouse command: entered with
+// the loader-unlock word, then pages of 64 frames of 16 bytes. The mouse echoes every
+// loader payload it took; the status answer names the frames of the page received so
+// far in the byte after the echo (kPairedDataOffset).
+constexpr uint8_t kTxLoaderEnter = 0x0E;   // 0x0E, unlock word (4 bytes, little-endian)
+constexpr uint8_t kTxLoaderData = 0x0B;    // 0x0B, offset in page (2 bytes), 16 data bytes
+constexpr uint8_t kTxLoaderStatus = 0x0F;  // 0x0F, page offset (3 bytes)
+constexpr uint8_t kTxLoaderCommit = 0x10;  // 0x10, page offset (3 bytes), page length (2 bytes)
+constexpr uint8_t kTxLoaderFinish = 0x0D;  // 0x0D, image length (3 bytes), 16-bit sum (2 bytes)
+constexpr uint32_t kTxLoaderFrameBytes = 16;
+constexpr uint32_t kTxLoaderFramesPerPage = 64;
+// How long the echo of a data frame, and of any other loader payload, is waited for.
+constexpr uint32_t kTxLoaderFrameTimeoutMs = 20;
+constexpr uint32_t kTxLoaderReplyTimeoutMs = 200;
 
 // Loader: entered with the loader-unlock word, then pages of 64 frames of 32 bytes.
 constexpr uint8_t kLoaderEnter = 0x0E;   // 0x0E, unlock word (4 bytes, little-endian)

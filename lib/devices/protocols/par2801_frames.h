@@ -10,6 +10,16 @@ namespace px::devices::par2801 {
 constexpr uint8_t kRegisterWrite = 0x11;
 constexpr uint8_t kAction = 0x10;
 
+// The identification command is all zero; its reply starts with 'A' 'B' in bytes 1
+// and 2. Queries are actions without data: 0x00, 0x00, 0x10, query, page. Query 15
+// answers the host slot in reply byte 2; query 16 the owner name from byte 2 (page 0)
+// or the model number in byte 2 and its name from byte 3 (page 2).
+constexpr uint8_t kIdentificationMark[] = {'A', 'B'};
+constexpr uint8_t kHostSlotQuery = 15;
+constexpr uint8_t kNameQuery = 16;
+constexpr uint8_t kOwnerPage = 0;
+constexpr uint8_t kModelPage = 2;
+
 // EEPROM: 0x63, 0x01 read and 0x63, 0x02 write, address low, high; reads answer 18
 // data bytes in reply bytes 3 to 20, writes carry up to 14 bytes after a count.
 constexpr uint8_t kEeprom = 0x63;

@@ -4,10 +4,11 @@ namespace px::sim {
 
 DeviceLoader::DeviceLoader(uint32_t frame_bytes) : frame_bytes_(frame_bytes) {}
 
-void DeviceLoader::Frame(uint32_t offset, const uint8_t* data) {
-  if (drop_in_ > 0 && --drop_in_ == 0) return;
+bool DeviceLoader::Frame(uint32_t offset, const uint8_t* data) {
+  if (drop_in_ > 0 && --drop_in_ == 0) return false;
   ++frames_received_;
   page_[offset] = std::vector<uint8_t>(data, data + frame_bytes_);
+  return true;
 }
 
 void DeviceLoader::Commit(uint32_t page_offset, uint32_t page_length) {

@@ -16,8 +16,8 @@ class DeviceLoader {
 
   void Enter() { active_ = true; }
   bool Active() const { return active_; }
-  // A data frame at `offset` in the current page.
-  void Frame(uint32_t offset, const uint8_t* data);
+  // A data frame at `offset` in the current page; false when it was lost.
+  bool Frame(uint32_t offset, const uint8_t* data);
   // Frames of the current page received so far.
   uint32_t FramesInPage() const { return static_cast<uint32_t>(page_.size()); }
   // Copies the current page into memory at `page_offset`.

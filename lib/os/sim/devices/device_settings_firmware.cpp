@@ -62,6 +62,37 @@ bool AnswerPagedLoader(DeviceLoader& loader, const uint8_t* command, uint8_t* re
   }
 }
 
+bool IsPairedLoaderPayload(uint8_t code) {
+  return code == par2403::kTxLoaderEnter || code == par2403::kTxLoaderData || code == par2403::kTxLoaderStatus ||
+         code == par2403::kTxLoaderCommit || code == par2403::kTxLoaderFinish;
+}
+
+// What the paired mouse's loader does with a loader payload; true when it echoes it.
+// Its frames are taken only once the loader was entered with the unlock word.
+bool AnswerPairedLoader(DeviceLoader& loader, Frame payload, uint8_t* reply) {
+  payload.resize(par2403::kPairedPayloadMax, 0);
+  const uint8_t* bytes = payload.data();
+  if (bytes[0] == par2403::kTxLoaderEnter) {
+    if (UnlockWordIn(bytes + 1)) loader.Enter();
+    return loader.Active();
+  }
+  if (!loader.Active()) return false;
+  switch (bytes[0]) {
+    case par2403::kTxLoaderData:
+      return loader.Frame(Little(bytes + 1, 2), bytes + 3);
+    case par2403::kTxLoaderStatus:
+      if (loader.TakeStatusFailure()) return false;
+      reply[par2403::kPairedDataOffset] = static_cast<uint8_t>(loader.FramesInPage());
+      return true;
+    case par2403::kTxLoaderCommit:
+      loader.Commit(Little(bytes + 1, 3), Little(bytes + 4, 2));
+      return true;
+    default:
+      loader.Finish(Little(bytes + 1, 3), static_cast<uint16_t>(Little(bytes + 4, 2)));
+      return true;
+  }
+}
+
 }  // namespace
 
 // ---- AIT
@@ -113,8 +144,8 @@ bool Par2801SettingsFirmware::Answer(const uint8_t* command, uint8_t* reply) {
   std::memcpy(reply, command, 21);
   if (AnswerLoader(command, reply) || AnswerEeprom(command, reply)) return true;
   const bool write = command[1] == 0 && command[2] == 0 && command[3] == par2801::kRegisterWrite;
-  const bool action = command[1] == 0 && command[2] == 0 && command[3] == par2801::kAction && command[4] != 15 &&
-                      command[4] != 16;
+  const bool action = command[1] == 0 && command[2] == 0 && command[3] == par2801::kAction &&
+                      command[4] != par2801::kHostSlotQuery && command[4] != par2801::kNameQuery;
   if (!write && !action) return false;
   applied_.emplace_back(command + 3, command + 21);
   return true;
@@ -226,18 +257,22 @@ void Par2403SettingsFirmware::AnswerFetch(uint8_t slot, uint8_t* reply) {
     --mouse.silent_fetches;
     return;
   }
+  if (mouse.answers_left == 0) return;
+  if (mouse.answers_left > 0) --mouse.answers_left;
   const Frame payload = std::move(pending_);
   pending_.clear();
-  std::copy(payload.begin(), payload.begin() + std::min<size_t>(payload.size(), par2403::kPairedEchoLength),
-            reply + 2);
   const uint32_t address = payload.size() >= 3 ? Little(payload.data() + 1, 2) : 0;
-  if (payload[0] == par2403::kPairedEepromRead) {
+  if (IsPairedLoaderPayload(payload[0])) {
+    if (!AnswerPairedLoader(mouse.loader, payload, reply)) return;
+  } else if (payload[0] == par2403::kPairedEepromRead) {
     CopyOut(mouse.eeprom, address, reply + par2403::kPairedDataOffset, par2403::kPairedEepromReadChunk);
   } else if (payload[0] == par2403::kPairedEepromWrite) {
     CopyIn(mouse.eeprom, address, payload.data() + 3, static_cast<uint32_t>(payload.size() - 3));
   } else {
     mouse.applied.push_back(payload);
   }
+  std::copy(payload.begin(), payload.begin() + std::min<size_t>(payload.size(), par2403::kPairedEchoLength),
+            reply + 2);
 }
 
 }  // namespace px::sim

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "devices/protocols/par2403_frames.h"
 #include "os/sim/devices/device_loader.h"
 
 namespace px::sim {
@@ -61,8 +62,10 @@ class Par2801SettingsFirmware {
 struct PairedMouseFirmware {
   bool linked = false;
   std::vector<uint8_t> eeprom = std::vector<uint8_t>(16 * 1024, 0);
-  std::vector<Frame> applied;  // payloads other than EEPROM access
+  std::vector<Frame> applied;  // payloads other than EEPROM access and the loader's
   int silent_fetches = 0;      // fetches answered without the echo before it answers
+  int answers_left = -1;       // answers it gives before it leaves the receiver's range; -1: no end
+  DeviceLoader loader{devices::par2403::kTxLoaderFrameBytes};
 };
 
 class Par2403SettingsFirmware {

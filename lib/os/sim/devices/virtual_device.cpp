@@ -50,6 +50,40 @@ void VirtualDevice::SetIndexedString(uint32_t index, std::vector<uint8_t> bytes)
   indexed_strings_[index] = std::move(bytes);
 }
 
+void VirtualDevice::PauseAfter(std::vector<uint8_t> frame) {
+  std::lock_guard<std::mutex> hold(pause_lock_);
+  pause_frame_ = std::move(frame);
+  pause_ = Pause::kArmed;
+}
+
+bool VirtualDevice::WaitUntilPaused(uint32_t timeout_ms) {
+  std::unique_lock<std::mutex> hold(pause_lock_);
+  return pause_changed_.wait_for(hold, std::chrono::milliseconds(timeout_ms),
+                                 [this] { return pause_ == Pause::kStopped; });
+}
+
+void VirtualDevice::Resume() {
+  std::lock_guard<std::mutex> hold(pause_lock_);
+  pause_ = Pause::kNone;
+  pause_changed_.notify_all();
+}
+
+bool VirtualDevice::PauseMatches(const uint8_t* report, uint32_t length) {
+  std::lock_guard<std::mutex> hold(pause_lock_);
+  if (pause_ != Pause::kArmed || length < 1 + pause_frame_.size() ||
+      !std::equal(pause_frame_.begin(), pause_frame_.end(), report + 1)) {
+    return false;
+  }
+  pause_ = Pause::kStopped;
+  pause_changed_.notify_all();
+  return true;
+}
+
+void VirtualDevice::StopHere() {
+  std::unique_lock<std::mutex> hold(pause_lock_);
+  pause_changed_.wait(hold, [this] { return pause_ != Pause::kStopped; });
+}
+
 bool VirtualDevice::Gone() {
   std::lock_guard<std::mutex> hold(lock_);
   return gone_;
@@ -152,11 +186,16 @@ bool VirtualDevice::GetFeature(uint8_t* report, uint32_t length) {
 }
 
 bool VirtualDevice::SetFeature(const uint8_t* report, uint32_t length) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (!Step()) return false;
-  ++feature_writes_;
-  commands_.emplace_back(report, report + length);
-  return FirmwareSetFeature(report, length);
+  bool taken = false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!Step()) return false;
+    ++feature_writes_;
+    commands_.emplace_back(report, report + length);
+    taken = FirmwareSetFeature(report, length);
+  }
+  if (PauseMatches(report, length)) StopHere();
+  return taken;
 }
 
 os::HidTransfer VirtualDevice::Read(uint8_t* buffer, uint32_t count) {

@@ -2,6 +2,7 @@
 // with controls that make it misbehave the way real devices do.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -39,6 +40,13 @@ class VirtualDevice {
   void SetString(os::HidString which, const Text& text);
   // Indexed strings are raw bytes, as the identification strings are read.
   void SetIndexedString(uint32_t index, std::vector<uint8_t> bytes);
+  // The next caller whose feature command starts (from byte 1) with `frame` stops after
+  // the device took it, until Resume(): another caller can act between two frames of
+  // its sequence. The device serves other callers meanwhile.
+  void PauseAfter(std::vector<uint8_t> frame);
+  // Waits (at most `timeout_ms` of real time) until a caller has stopped there.
+  bool WaitUntilPaused(uint32_t timeout_ms);
+  void Resume();
 
   // --- Vendor reports -------------------------------------------------------
   // Each builds the family's report and sends it from this interface to the raw-input
@@ -93,6 +101,10 @@ class VirtualDevice {
   bool Step();
   bool ReadFails();
   void Scramble(uint8_t* buffer, uint32_t count);
+  // True (once) when a command matches the armed pause; the caller then stops in
+  // StopHere, without the device's lock.
+  bool PauseMatches(const uint8_t* report, uint32_t length);
+  void StopHere();
 
   const Text path_;
   const Text container_;
@@ -113,6 +125,12 @@ class VirtualDevice {
   int feature_writes_ = 0;
   int output_writes_ = 0;
   std::vector<std::vector<uint8_t>> commands_;
+
+  enum class Pause { kNone, kArmed, kStopped };
+  std::mutex pause_lock_;
+  std::condition_variable pause_changed_;
+  Pause pause_ = Pause::kNone;
+  std::vector<uint8_t> pause_frame_;
 };
 
 }  // namespace px::sim

@@ -76,6 +76,8 @@ class VirtualPar2801 : public FeatureDevice {
   VirtualPar2801(Text path, Text container, Par2801Identity identity = {});
   // Settings, EEPROM and loader; use while no exchange runs.
   Par2801SettingsFirmware& Settings() { return settings_; }
+  // What the identification and the queries answer; change while no exchange runs.
+  Par2801Identity& Identity() { return identity_; }
 
   // Long vendor reports: DPI status, the button word, a firmware acknowledgement.
   bool SendDpiStatus(uint8_t level, uint8_t state, uint8_t dpi_x, uint8_t dpi_y);
@@ -310,6 +312,10 @@ class VirtualMuchip : public VirtualDevice {
   VirtualMuchip(Text path, Text container, bool nordic, uint16_t version = 0x0102, uint8_t fw_version = 17);
   // The next `count` writes get no answer.
   void DropAnswers(int count);
+  // What the status query answers from now on.
+  void SetStatus(uint8_t status, uint16_t version);
+  // Pairing commands received.
+  int Pairings();
 
  protected:
   os::HidCaps FirmwareCaps() const override;
@@ -320,7 +326,9 @@ class VirtualMuchip : public VirtualDevice {
   bool nordic_;
   uint16_t version_;
   uint8_t fw_version_;
+  uint8_t status_ = 0x05;
   int drop_ = 0;
+  int pairings_ = 0;
   std::deque<std::vector<uint8_t>> replies_;
 };
 
