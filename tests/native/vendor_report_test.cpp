@@ -87,6 +87,7 @@ class VendorReportWindowTest : public VendorReportTest {
     receiver = Attach<sim::VirtualPar2403>(HidPath(3), u"{c3}", ReceiverWithMouseInSlot1());
     signature33 = Attach<sim::VirtualSignature33>(HidPath(4), u"{c4}");
     ait = Attach<sim::VirtualAit>(HidPath(5), u"{c5}");
+    par2801 = Attach<sim::VirtualPar2801>(HidPath(6), u"{c6}");
     StartWindow();
     TakeObservations();
   }
@@ -96,6 +97,7 @@ class VendorReportWindowTest : public VendorReportTest {
   std::shared_ptr<sim::VirtualPar2403> receiver;
   std::shared_ptr<sim::VirtualSignature33> signature33;
   std::shared_ptr<sim::VirtualAit> ait;
+  std::shared_ptr<sim::VirtualPar2801> par2801;
 };
 
 TEST_F(VendorReportWindowTest, EachButtonReportRunsTheFirstMatchingTrigger) {
@@ -176,6 +178,39 @@ TEST_F(VendorReportWindowTest, LoyalWheelStepIsPressedAndReleasedAtOnce) {
   ASSERT_TRUE(loyal->SendWheel(-1));
   EXPECT_THAT(TakeObservations(), IsEmpty());
   EXPECT_THAT(TakeEventKinds(), ElementsAre(PX_EVENT_VENDOR_REPORT));
+}
+
+TEST_F(VendorReportWindowTest, StatusAndLinkReportsOfVirtualDevicesReachTheLibrary) {
+  const uint32_t acknowledgements = AcknowledgementCount();
+  struct Case {
+    const char* what;
+    std::function<bool()> send;
+    std::vector<int> kinds;
+  };
+  const int k6 = PX_EVENT_DEVICE_CHANGED;
+  const int k7 = PX_EVENT_LOGICAL_CHANGED;
+  const int k8 = PX_EVENT_VENDOR_REPORT;
+  const Case cases[] = {
+      {"report-7 keep-alive", [&] { return report7->SendKeepAlive(); }, {k8}},
+      {"report-7 status", [&] { return report7->SendStatus(1, 2); }, {k7}},
+      {"PAR2403 status", [&] { return receiver->SendStatus(1, 1, 2); }, {k7}},
+      {"PAR2801 DPI", [&] { return par2801->SendDpiStatus(3, 1, 0x20, 0x21); }, {k6, k7, k8}},
+      {"PAR2801 button word", [&] { return par2801->SendButtonWord(0x0102); }, {k8}},
+      {"PAR2801 acknowledgement", [&] { return par2801->SendAcknowledgement(7, 0x010203); }, {}},
+      {"AIT status", [&] { return ait->SendStatus(9, 2, 3, false); }, {k8, k6, k7}},
+      {"loyal unlink", [&] { return loyal->SendLink(false); }, {PX_EVENT_DEVICE_REMOVED, PX_EVENT_LOGICAL_REMOVED}},
+      {"loyal link", [&] { return loyal->SendLink(true); }, {PX_EVENT_DEVICE_ADDED, PX_EVENT_LOGICAL_ADDED}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.send()) << c.what;
+    WaitForWorkers();
+    EXPECT_EQ(TakeEventKinds(), c.kinds) << c.what;
+  }
+  EXPECT_EQ(AcknowledgementCount(), acknowledgements + 1);
+  EXPECT_EQ(RecordOf(PX_FAMILY_PAR2801_C).dpi_x[3], 0x20u);
+  EXPECT_EQ(RecordOf(PX_FAMILY_AIT).model_id, 9);
+  EXPECT_EQ(RecordOf(PX_FAMILY_REPORT7).dpi_level, 2);
+  EXPECT_NE(RecordOf(PX_FAMILY_LOYAL).unique_id, 0u);
 }
 
 TEST_F(VendorReportWindowTest, PressExportPressesAnAttachedDemoDevice) {
