@@ -182,6 +182,7 @@ TEST_F(VendorReportWindowTest, LoyalWheelStepIsPressedAndReleasedAtOnce) {
 
 TEST_F(VendorReportWindowTest, StatusAndLinkReportsOfVirtualDevicesReachTheLibrary) {
   const uint32_t acknowledgements = AcknowledgementCount();
+  PX_EnableRawInput(1);  // virtual reports have no raw input structure to forward
   struct Case {
     const char* what;
     std::function<bool()> send;
