@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs every test: the native suite, the Windows suite under Wine and a short run of
-# each fuzz target. Installs what is missing first. The sanitizer runs of the native
-# suite are scripts/test-sanitizers.sh.
+# Runs every test: the native suite, the same suite under ASan+UBSan and under TSan,
+# the Windows suite under Wine and a short run of each fuzz target. Installs what is
+# missing first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,6 +34,8 @@ bash scripts/setup.sh
 status=0
 bash scripts/fuzz.sh
 run_suite native || status=1
+run_suite asan || status=1
+run_suite tsan || status=1
 run_suite windows || status=1
 echo "tests: $passed passed, $failed failed"
 exit $status

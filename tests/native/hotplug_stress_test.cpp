@@ -13,7 +13,14 @@
 namespace px::test {
 namespace {
 
+// ThreadSanitizer slows every lock and thread start by an order of magnitude; fewer
+// rounds still interleave plugging with enumerations, and keep the run within the
+// fixture's bound for the device workers.
+#if defined(__SANITIZE_THREAD__)
+constexpr int kRounds = 100;
+#else
 constexpr int kRounds = 300;
+#endif
 constexpr int kPresentAtMost = 16;
 
 class HotPlugTest : public DeviceTest {
