@@ -89,7 +89,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<uint8_t[]> report(new uint8_t[report_size]);  // exact size: over-reads show
   std::memcpy(report.get(), data + at, report_size);
   px::input::reports::HandleVendorReport(name.c_str(), report.get(), static_cast<uint32_t>(report_size));
-  // Link reports take devices out of the list (and probe them again): keep it whole.
+  // Reports start refreshes, removals and re-probes: each input ends with its own work
+  // done, and link reports that took devices out of the list leave it whole again.
+  px::devices::WaitForWorkers(kWorkerWaitMs);
   if (px::devices::PhysicalCount() < kListed) ListDevices();
   return 0;
 }

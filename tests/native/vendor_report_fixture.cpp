@@ -5,6 +5,7 @@
 
 #include "actions/action_state.h"
 #include "core/host_events.h"
+#include "core/settings.h"
 #include "input/input_state.h"
 #include "input/input_threads.h"
 #include "input/reports/vendor_report.h"
@@ -57,6 +58,7 @@ void VendorReportTest::SetUp() {
 void VendorReportTest::TearDown() {
   input::StopInputThreads();
   input::Triggers().Clear();
+  core::Settings().raw_input_pass_through = 0;
   DeviceTest::TearDown();
 }
 

@@ -87,6 +87,7 @@ class VendorReportWindowTest : public VendorReportTest {
     receiver = Attach<sim::VirtualPar2403>(HidPath(3), u"{c3}", ReceiverWithMouseInSlot1());
     signature33 = Attach<sim::VirtualSignature33>(HidPath(4), u"{c4}");
     ait = Attach<sim::VirtualAit>(HidPath(5), u"{c5}");
+    par2801 = Attach<sim::VirtualPar2801>(HidPath(6), u"{c6}");
     StartWindow();
     TakeObservations();
   }
@@ -96,6 +97,7 @@ class VendorReportWindowTest : public VendorReportTest {
   std::shared_ptr<sim::VirtualPar2403> receiver;
   std::shared_ptr<sim::VirtualSignature33> signature33;
   std::shared_ptr<sim::VirtualAit> ait;
+  std::shared_ptr<sim::VirtualPar2801> par2801;
 };
 
 TEST_F(VendorReportWindowTest, EachButtonReportRunsTheFirstMatchingTrigger) {
@@ -111,7 +113,8 @@ TEST_F(VendorReportWindowTest, EachButtonReportRunsTheFirstMatchingTrigger) {
       {"report-7", PX_FAMILY_REPORT7, 0x0200, 0, [&](bool down) { return report7->SetButton(10, down); }},
       {"report-7 long", PX_FAMILY_REPORT7, 0x0004, 0,
        [&](bool down) { return report7->SendLongButtons(down ? 0x04 : 0); }},
-      {"PAR2403 paired mouse", PX_FAMILY_PAR2403_RX, 0x0008, 0x21, [&](bool down) { return receiver->SetButton(4, down); }},
+      {"PAR2403 paired mouse", PX_FAMILY_PAR2403_RX, 0x0008, 0x21,
+       [&](bool down) { return receiver->SetButton(4, down); }},
       {"signature-33", PX_FAMILY_SIGNATURE33, 0x0010, 0, [&](bool down) { return signature33->SetButton(5, down); }},
       {"AIT word", PX_FAMILY_AIT, 0x8000, 0, [&](bool down) { return ait->SetButton(16, down); }},
       {"AIT byte", PX_FAMILY_AIT, 0x0040, 0, [&](bool down) { return ait->SendByteButtons(down ? 0x40 : 0, false); }},
@@ -178,6 +181,40 @@ TEST_F(VendorReportWindowTest, LoyalWheelStepIsPressedAndReleasedAtOnce) {
   EXPECT_THAT(TakeEventKinds(), ElementsAre(PX_EVENT_VENDOR_REPORT));
 }
 
+TEST_F(VendorReportWindowTest, StatusAndLinkReportsOfVirtualDevicesReachTheLibrary) {
+  const uint32_t acknowledgements = AcknowledgementCount();
+  PX_EnableRawInput(1);  // virtual reports have no raw input structure to forward
+  struct Case {
+    const char* what;
+    std::function<bool()> send;
+    std::vector<int> kinds;
+  };
+  const int k6 = PX_EVENT_DEVICE_CHANGED;
+  const int k7 = PX_EVENT_LOGICAL_CHANGED;
+  const int k8 = PX_EVENT_VENDOR_REPORT;
+  const Case cases[] = {
+      {"report-7 keep-alive", [&] { return report7->SendKeepAlive(); }, {k8}},
+      {"report-7 status", [&] { return report7->SendStatus(1, 2); }, {k7}},
+      {"PAR2403 status", [&] { return receiver->SendStatus(1, 1, 2); }, {k7}},
+      {"PAR2801 DPI", [&] { return par2801->SendDpiStatus(3, 1, 0x20, 0x21); }, {k6, k7, k8}},
+      {"PAR2801 button word", [&] { return par2801->SendButtonWord(0x0102); }, {k8}},
+      {"PAR2801 acknowledgement", [&] { return par2801->SendAcknowledgement(7, 0x010203); }, {}},
+      {"AIT status", [&] { return ait->SendStatus(9, 2, 3, false); }, {k8, k6, k7}},
+      {"loyal unlink", [&] { return loyal->SendLink(false); }, {PX_EVENT_DEVICE_REMOVED, PX_EVENT_LOGICAL_REMOVED}},
+      {"loyal link", [&] { return loyal->SendLink(true); }, {PX_EVENT_DEVICE_ADDED, PX_EVENT_LOGICAL_ADDED}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.send()) << c.what;
+    WaitForWorkers();
+    EXPECT_EQ(TakeEventKinds(), c.kinds) << c.what;
+  }
+  EXPECT_EQ(AcknowledgementCount(), acknowledgements + 1);
+  EXPECT_EQ(RecordOf(PX_FAMILY_PAR2801_C).dpi_x[3], 0x20u);
+  EXPECT_EQ(RecordOf(PX_FAMILY_AIT).model_id, 9);
+  EXPECT_EQ(RecordOf(PX_FAMILY_REPORT7).dpi_level, 2);
+  EXPECT_NE(RecordOf(PX_FAMILY_LOYAL).unique_id, 0u);
+}
+
 TEST_F(VendorReportWindowTest, PressExportPressesAnAttachedDemoDevice) {
   EXPECT_EQ(px_pressVirtualButton("loyal", 1), 0);  // no demo device of that name attached
   EXPECT_EQ(px_pressVirtualButton(nullptr, 1), 0);
@@ -217,7 +254,8 @@ TEST_F(VendorReportParserTest, ClassifiesInTableOrder) {
       {"loyal unlink", unknown, LoyalReport(kLoyalLink, 0), ReportKind::kLoyalUnlink},
       {"loyal buttons", report7, LoyalReport(kLoyalButtons, 1), ReportKind::kLoyalButtons},
       {"loyal, bad checksum", report7, bad_loyal, ReportKind::kNone},
-      {"keep-alive", report7, Sealed({kReport7Id, 0xFF, 0xFF, 0x0C, 0x12}, kReport7Size), ReportKind::kReport7KeepAlive},
+      {"keep-alive", report7, Sealed({kReport7Id, 0xFF, 0xFF, 0x0C, 0x12}, kReport7Size),
+       ReportKind::kReport7KeepAlive},
       {"keep-alive, unknown sender", unknown, Sealed({kReport7Id, 0xFF, 0xFF, 0x0C, 0x12}, kReport7Size),
        ReportKind::kNone},
       {"report-7 status", report7, Sealed({kReport7Id, 0xFE, 0xFD, 1, 2}, kReport7Size), ReportKind::kReport7Status},

@@ -1,6 +1,8 @@
 // AIT reports: the button word with a code, the button byte, and the status. Button
 // reports from an interface the library never probed still count when its name carries
 // the vendor and product numbers: they stand for a family-1 device.
+#include <string>
+
 #include "core/hex.h"
 #include "core/host_events.h"
 #include "input/reports/device_jobs.h"
@@ -22,7 +24,8 @@ char16_t Lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char1
 
 // The four hexadecimal digits after `key` (lower case) in `name`, compared without
 // regard to case; false when the key is missing or fewer digits follow.
-bool NumberAfter(const char16_t* name, const char16_t* key, size_t key_length, uint32_t* value) {
+bool NumberAfter(const char16_t* name, const char16_t* key, uint32_t* value) {
+  const size_t key_length = std::char_traits<char16_t>::length(key);
   for (const char16_t* at = name; *at != 0; ++at) {
     size_t matched = 0;
     while (matched < key_length && at[matched] != 0 && Lower(at[matched]) == key[matched]) ++matched;
@@ -42,10 +45,8 @@ bool TemporaryRecord(const VendorReport& report, PX_ITEM_DEF* record) {
   const auto* name = reinterpret_cast<const char16_t*>(report.packet.device_name);
   uint32_t vid = 0;
   uint32_t pid = 0;
-  if (report.size <= kAitModelByte || !NumberAfter(name, u"vid_", 4, &vid) || !NumberAfter(name, u"pid_", 4, &pid) ||
-      pid == 0) {
-    return false;
-  }
+  const bool numbered = NumberAfter(name, u"vid_", &vid) && NumberAfter(name, u"pid_", &pid);
+  if (report.size <= kAitModelByte || !numbered || pid == 0) return false;
   *record = PX_ITEM_DEF{};
   record->type = PX_FAMILY_AIT;
   record->usb_vid = vid;

@@ -56,12 +56,14 @@ uint32_t VirtualDevice::CurrentButtons() {
 
 // ---- `loyal`: buttons in bytes 2, 3 and the wheel in byte 5; links in byte 2.
 
-bool VirtualLoyal::SendButtons(uint32_t buttons, int8_t wheel) {
-  std::array<uint8_t, 16> report{kLoyalReportId, kLoyalButtons, Low(buttons), High(buttons), 0,
-                                 static_cast<uint8_t>(wheel)};
+bool VirtualLoyal::SendLoyalReport(std::array<uint8_t, 16> report) {
   const uint32_t size = std::max(length_, kLoyalMinSize);
   SealLoyal(report.data(), size);
   return SendReport(report.data(), size);
+}
+
+bool VirtualLoyal::SendButtons(uint32_t buttons, int8_t wheel) {
+  return SendLoyalReport({kLoyalReportId, kLoyalButtons, Low(buttons), High(buttons), 0, static_cast<uint8_t>(wheel)});
 }
 
 bool VirtualLoyal::SetButton(int button, bool down) {
@@ -72,18 +74,18 @@ bool VirtualLoyal::SetButton(int button, bool down) {
 bool VirtualLoyal::SendWheel(int8_t steps) { return SendButtons(CurrentButtons(), steps); }
 
 bool VirtualLoyal::SendLink(bool linked) {
-  std::array<uint8_t, 16> report{kLoyalReportId, kLoyalLink, static_cast<uint8_t>(linked ? 1 : 0)};
-  const uint32_t size = std::max(length_, kLoyalMinSize);
-  SealLoyal(report.data(), size);
-  return SendReport(report.data(), size);
+  return SendLoyalReport({kLoyalReportId, kLoyalLink, static_cast<uint8_t>(linked ? 1 : 0)});
 }
 
 // ---- Report 7: 8 bytes sealed with the XOR; the long form of 35 bytes.
 
-bool VirtualReport7::SendShort(uint32_t buttons, uint8_t code) {
-  std::array<uint8_t, kReport7Size> report{kReport7Id, Low(buttons), High(buttons), code};
+bool VirtualReport7::SendSealed(std::array<uint8_t, 8> report) {
   SealXor(report.data(), kReport7Size);
   return SendReport(report.data(), kReport7Size);
+}
+
+bool VirtualReport7::SendShort(uint32_t buttons, uint8_t code) {
+  return SendSealed({kReport7Id, Low(buttons), High(buttons), code});
 }
 
 bool VirtualReport7::SetButton(int button, bool down) {
@@ -94,16 +96,13 @@ bool VirtualReport7::SetButton(int button, bool down) {
 bool VirtualReport7::SendCode(uint8_t code) { return SendShort(CurrentButtons(), code); }
 
 bool VirtualReport7::SendStatus(uint8_t state, uint8_t dpi_level) {
-  std::array<uint8_t, kReport7Size> report{kReport7Id, kReport7Status[0], kReport7Status[1], state, dpi_level};
-  SealXor(report.data(), kReport7Size);
-  return SendReport(report.data(), kReport7Size);
+  return SendSealed({kReport7Id, kReport7Status[0], kReport7Status[1], state, dpi_level});
 }
 
 bool VirtualReport7::SendKeepAlive() {
   std::array<uint8_t, kReport7Size> report{kReport7Id};
   std::copy(std::begin(kReport7KeepAlive), std::end(kReport7KeepAlive), report.begin() + 1);
-  SealXor(report.data(), kReport7Size);
-  return SendReport(report.data(), kReport7Size);
+  return SendSealed(report);
 }
 
 bool VirtualReport7::SendLongButtons(uint8_t buttons) {
@@ -142,8 +141,6 @@ bool VirtualPar2403::SendWheel(int slot, int8_t steps) {
 bool VirtualPar2403::SendStatus(int slot, uint8_t state, uint8_t dpi_level) {
   return SendSlotReport(slot, kPar2403Status, state, dpi_level);
 }
-
-bool VirtualPar2403::AskRefresh(int slot) { return SendSlotReport(slot, kPar2403Refresh, 0, 0); }
 
 // ---- Signature-33: the signature and eight buttons in byte 5.
 

@@ -130,7 +130,6 @@ class VirtualPar2403 : public FeatureDevice {
   bool SendMouseButtons(int slot, uint8_t buttons);
   bool SendWheel(int slot, int8_t steps);
   bool SendStatus(int slot, uint8_t state, uint8_t dpi_level);
-  bool AskRefresh(int slot);
 
  protected:
   os::HidCaps FirmwareCaps() const override;
@@ -179,6 +178,7 @@ class VirtualLoyal : public FeatureDevice {
   LoyalIdentity identity_;
   int forced_code_ = -1;
   bool spoil_ = false;
+  bool SendLoyalReport(std::array<uint8_t, 16> report);
   bool SendButtons(uint32_t buttons, int8_t wheel);
 };
 
@@ -302,6 +302,7 @@ class VirtualReport7 : public VirtualDevice {
  private:
   Report7Identity identity_;
   std::deque<std::vector<uint8_t>> replies_;
+  bool SendSealed(std::array<uint8_t, 8> report);
   bool SendShort(uint32_t buttons, uint8_t code);
 };
 
