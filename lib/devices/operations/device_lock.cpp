@@ -19,13 +19,24 @@ struct DeviceLock {
   std::atomic<int> waiting{0};
 };
 
+struct LockRegistry {
+  std::mutex lock;
+  std::map<uint32_t, std::unique_ptr<DeviceLock>> locks;
+};
+
+// Never destroyed: a device worker still running while the process exits must not find
+// the locks gone.
+LockRegistry& Registry() {
+  static LockRegistry* registry = new LockRegistry;
+  return *registry;
+}
+
 DeviceLock& LockOf(uint32_t unique_id) {
   // Identifiers are never reused, so a device's lock is never handed to another one;
   // the few bytes of a removed device's lock stay allocated.
-  static std::mutex registry_lock;
-  static std::map<uint32_t, std::unique_ptr<DeviceLock>> locks;
-  std::lock_guard<std::mutex> hold(registry_lock);
-  std::unique_ptr<DeviceLock>& slot = locks[PhysicalId(unique_id)];
+  LockRegistry& registry = Registry();
+  std::lock_guard<std::mutex> hold(registry.lock);
+  std::unique_ptr<DeviceLock>& slot = registry.locks[PhysicalId(unique_id)];
   if (slot == nullptr) slot = std::make_unique<DeviceLock>();
   return *slot;
 }
