@@ -1,9 +1,9 @@
 // The action path in the real Windows build (run it under Wine or on Windows): each
 // action's press and release through PX_ExecuteAction against the same input records
 // sent with bare SendInput calls plus the same waits, measured in one run, in
-// alternating rounds. Prints the median time of each and their ratio, and the ratio
-// against the bare calls plus the foreground-layout look-ups that correct scan codes
-// need (one per key list), which Wine answers with round trips to its server.
+// alternating rounds. Prints the median time of each and their ratio. The library runs
+// as a host starts it, so the foreground tracking thread keeps the keyboard layout that
+// key lists take their scan codes from.
 //
 //   action_ratio [--rounds N]
 //
@@ -46,7 +46,6 @@ struct Case {
   std::vector<INPUT> press_records;
   bool press_waits;
   std::vector<INPUT> release_records;
-  int layout_lookups;  // key lists: one per edge that has keys
 };
 
 INPUT Key(WORD vk, bool down) {
@@ -77,13 +76,13 @@ Edge MakeEdge(std::initializer_list<uint8_t> bytes, int pressed) {
 std::vector<Case> Cases() {
   return {
       {"code 1, left click", 1, MakeEdge({1, 1}, 1), MakeEdge({0, 1}, 0), {LeftButton(true)}, false,
-       {LeftButton(false)}, 0},
+       {LeftButton(false)}},
       {"code 2, Ctrl+A", 2, MakeEdge({1, VK_CONTROL, 'A'}, 1), MakeEdge({0, 'A', VK_CONTROL}, 0),
-       {Key(VK_CONTROL, true), Key('A', true)}, true, {Key('A', false), Key(VK_CONTROL, false)}, 2},
+       {Key(VK_CONTROL, true), Key('A', true)}, true, {Key('A', false), Key(VK_CONTROL, false)}},
       {"code 21, Ctrl+Shift+S", 21, MakeEdge({0, VK_CONTROL, VK_SHIFT, 'S'}, 1), MakeEdge({}, 0),
        {Key(VK_CONTROL, true), Key(VK_SHIFT, true), Key('S', true), Key('S', false), Key(VK_SHIFT, false),
         Key(VK_CONTROL, false)},
-       false, {}, 1},
+       false, {}},
   };
 }
 
@@ -98,10 +97,8 @@ void SendEach(const std::vector<INPUT>& records) {
   for (const INPUT& record : records) SendInput(1, const_cast<INPUT*>(&record), sizeof(INPUT));
 }
 
-double TimeBare(const Case& c, px::os::win32::WinClock& clock, bool with_layout) {
+double TimeBare(const Case& c, px::os::win32::WinClock& clock) {
   const double start = NowUs();
-  px::os::win32::WinInput input;
-  for (int i = 0; with_layout && i < c.layout_lookups; ++i) input.ForegroundLayout();
   SendEach(c.press_records);
   if (c.press_waits) clock.SleepMs(kKeyWaitMs);
   SendEach(c.release_records);
@@ -127,19 +124,16 @@ int main(int argc, char** argv) {
   for (const Case& c : Cases()) {
     std::vector<double> action;
     std::vector<double> bare;
-    std::vector<double> bare_with_layout;
     TimeAction(c);  // first use: pages and caches
-    TimeBare(c, clock, true);
+    TimeBare(c, clock);
     for (int i = 0; i < rounds; ++i) {
       action.push_back(TimeAction(c));
-      bare.push_back(TimeBare(c, clock, false));
-      bare_with_layout.push_back(TimeBare(c, clock, true));
+      bare.push_back(TimeBare(c, clock));
     }
     const double action_us = Median(action);
     const double bare_us = Median(bare);
-    const double layout_us = Median(bare_with_layout);
-    std::printf("%-24s action %9.1f us   bare %9.1f us   ratio %.3f   bare with layout look-ups %9.1f us   ratio %.3f\n",
-                c.name, action_us, bare_us, action_us / bare_us, layout_us, action_us / layout_us);
+    std::printf("%-24s action %9.1f us   bare %9.1f us   ratio %.3f\n", c.name, action_us, bare_us,
+                action_us / bare_us);
   }
   PX_FreeLib();
   return 0;

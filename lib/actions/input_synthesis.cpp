@@ -9,6 +9,7 @@ using os::InputKind;
 using os::InputRecord;
 
 std::atomic<uint8_t> g_modifier_state{0};
+std::atomic<os::KeyboardLayout> g_foreground_layout{0};
 
 struct ScanModifier {
   uint8_t bit;
@@ -66,7 +67,10 @@ InputRecord MouseRecord(uint32_t flags, int32_t mouse_data) {
 void Inject(const InputRecord& record) { os::Current().input->Inject(&record, 1); }
 
 // Keys are typed into the foreground window, so their scan codes come from its layout.
-os::KeyboardLayout TargetLayout() { return os::Current().input->ForegroundLayout(); }
+os::KeyboardLayout TargetLayout() {
+  const os::KeyboardLayout published = g_foreground_layout.load();
+  return published != 0 ? published : os::Current().input->ForegroundLayout();
+}
 
 void InjectKeyIn(os::KeyboardLayout layout, uint16_t vk, bool down) {
   if (vk != 0) Inject(MarkedKey(layout, vk, down));
@@ -93,6 +97,8 @@ bool IsExtendedKey(uint16_t vk) {
       return false;
   }
 }
+
+void PublishForegroundLayout(os::KeyboardLayout layout) { g_foreground_layout.store(layout); }
 
 void InjectKey(uint16_t vk, bool down) {
   if (vk != 0) InjectKeyIn(TargetLayout(), vk, down);

@@ -49,6 +49,11 @@ constexpr uint32_t kImeSetOpenStatus = 6;
 
 bool IsExtendedKey(uint16_t vk);
 
+// The foreground keyboard layout as the foreground tracking thread last saw it. Keys
+// take their scan codes from it without asking the system; while it is 0 (no tracking
+// thread runs) they ask the system for the layout on every operation.
+void PublishForegroundLayout(os::KeyboardLayout layout);
+
 void InjectKey(uint16_t vk, bool down);
 void TapKey(uint16_t vk);
 // Brings the keys held through scan codes to `mask`; unmarked. The stored state follows

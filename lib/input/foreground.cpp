@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "actions/input_synthesis.h"
 #include "core/settings.h"
 
 namespace px::input {
@@ -51,6 +52,31 @@ ForegroundFacts FactsOf(os::WindowId window) {
 
 bool ClassIs(const ForegroundFacts& facts, const char16_t* name) { return os::Text(facts.top_class) == name; }
 
+// Runs the foreground-change work when `window` is not the one the facts describe.
+void CatchUnreportedChange(os::WindowId window) {
+  {
+    std::lock_guard<std::mutex> hold(Store().lock);
+    if (Store().facts.window == window) return;
+  }
+  OnForegroundChanged(window);
+}
+
+// The tracking thread's work below: the layout of the foreground window's thread,
+// published for the keys the actions inject.
+void PublishLayout() { actions::PublishForegroundLayout(os::Current().input->ForegroundLayout()); }
+
+void OnForegroundEvent(os::WindowId window) {
+  OnForegroundChanged(window);
+  PublishLayout();
+}
+
+// Some systems report no foreground change, and none reports a switch of the keyboard
+// layout, so the tracking thread also looks for itself.
+void CheckForeground() {
+  CatchUnreportedChange(os::Current().desktop->ForegroundWindow());
+  PublishLayout();
+}
+
 }  // namespace
 
 void OnForegroundChanged(os::WindowId window) {
@@ -65,12 +91,7 @@ void OnForegroundChanged(os::WindowId window) {
 }
 
 ForegroundFacts CurrentForeground() {
-  const os::WindowId window = os::Current().desktop->ForegroundWindow();
-  {
-    std::lock_guard<std::mutex> hold(Store().lock);
-    if (Store().facts.window == window) return Store().facts;
-  }
-  OnForegroundChanged(window);
+  CatchUnreportedChange(os::Current().desktop->ForegroundWindow());
   std::lock_guard<std::mutex> hold(Store().lock);
   return Store().facts;
 }
@@ -84,9 +105,11 @@ bool TakesHorizontalWheel(const ForegroundFacts& facts) {
 void TrackForeground(os::MessageLoop* loop) {
   os::Platform& platform = os::Current();
   const std::unique_ptr<os::ComSession> com = platform.shell->OpenComSession();
-  const os::HookId hook = platform.hooks->InstallForegroundHook(OnForegroundChanged);
-  loop->Run();
+  const os::HookId hook = platform.hooks->InstallForegroundHook(OnForegroundEvent);
+  CheckForeground();
+  loop->RunTicking(kForegroundCheckMs, CheckForeground);
   if (hook != 0) platform.hooks->RemoveForegroundHook(hook);
+  actions::PublishForegroundLayout(0);  // nobody keeps it current any more
 }
 
 }  // namespace px::input

@@ -172,12 +172,17 @@ using KeyHookHandler = intptr_t (*)(const KeyHookMessage& message);
 using HookId = uintptr_t;  // 0 = none
 using ForegroundHandler = void (*)(WindowId window);
 
+using LoopTick = void (*)();
+
 // A thread's message loop that another thread can end; a quit that comes before the
 // loop runs ends it as soon as it starts.
 class MessageLoop {
  public:
   virtual ~MessageLoop() = default;
   virtual void Run() = 0;
+  // Runs the loop and calls `tick` on its thread every `interval_ms` besides, for work
+  // that no message announces.
+  virtual void RunTicking(uint32_t interval_ms, LoopTick tick) = 0;
   virtual void Quit() = 0;
 };
 

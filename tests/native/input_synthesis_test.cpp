@@ -51,6 +51,39 @@ TEST_F(InputSynthesisTest, ScanCodesComeFromTheForegroundWindowsLayout) {
   EXPECT_EQ(records[records.size() - 3].scan, 0x1E);
 }
 
+// A layout that the tracking thread published wins over the foreground window's, which
+// is asked for only while none is published.
+TEST_F(InputSynthesisTest, ScanCodesComeFromThePublishedLayoutWhenThereIsOne) {
+  struct Case {
+    const char* name;
+    os::KeyboardLayout published;
+    os::KeyboardLayout window;
+    uint16_t a_scan;
+    uint16_t q_scan;
+  } cases[] = {
+      {"nothing published, US window", 0, sim::kLayoutUs, 0x1E, 0x10},
+      {"nothing published, French window", 0, sim::kLayoutFrench, 0x10, 0x1E},
+      {"French published, US window", sim::kLayoutFrench, sim::kLayoutUs, 0x10, 0x1E},
+      {"US published, French window", sim::kLayoutUs, sim::kLayoutFrench, 0x1E, 0x10},
+  };
+  const os::WindowId window = sim.desktop.AddWindow({u"Main", u""});
+  sim.desktop.SetForeground(window);
+  const uint8_t keys[] = {0, 'A', 'Q'};
+  for (const Case& c : cases) {
+    sim.desktop.SetLayout(window, c.window);
+    a::PublishForegroundLayout(c.published);
+    a::PressShortcut(keys, 3);  // A down, Q down, Q up, A up
+    const auto records = sim.input.Records();
+    ASSERT_GE(records.size(), 4u) << c.name;
+    const os::InputRecord* last = &records[records.size() - 4];
+    EXPECT_EQ(last[0].scan, c.a_scan) << c.name;
+    EXPECT_EQ(last[1].scan, c.q_scan) << c.name;
+    EXPECT_EQ(last[2].scan, c.q_scan) << c.name;
+    EXPECT_EQ(last[3].scan, c.a_scan) << c.name;
+  }
+  a::PublishForegroundLayout(0);
+}
+
 // Media and browser keys carry their E0 scan codes as extended keys, so programs that
 // read scan codes do not see letters; left Alt is never extended.
 TEST_F(InputSynthesisTest, ExtendedScanCodesSetTheExtendedFlag) {

@@ -91,8 +91,9 @@ void SimTest::SetUp() {
 
 void SimTest::TearDown() {
   actions::StopWorker();
-  // No test may leave modifiers held for the next one.
+  // No test may leave modifiers held or a keyboard layout published for the next one.
   actions::SetModifierState(0);
+  actions::PublishForegroundLayout(0);
 }
 
 std::vector<std::string> SimTest::TakeObservations() {

@@ -92,6 +92,45 @@ TEST(WinInput, InjectsLongRunsInOrder) {
 }
 
 // ---------------------------------------------------------------------------
+// Message loops
+
+// Ticks of a loop under test: how many, on which thread, and a timer message that the
+// first tick asks for, which the loop must dispatch between ticks.
+std::atomic<int> g_ticks{0};
+std::atomic<DWORD> g_tick_thread{0};
+std::atomic<int> g_timer_calls{0};
+
+void CountTick() {
+  if (g_ticks++ == 0) SetTimer(nullptr, 0, 1, [](HWND, UINT, UINT_PTR, DWORD) { ++g_timer_calls; });
+  g_tick_thread = GetCurrentThreadId();
+}
+
+TEST(WinMessageLoop, TicksOnItsThreadDispatchesMessagesAndQuits) {
+  g_ticks = 0;
+  g_timer_calls = 0;
+  px::os::win32::WinMessageLoop loop;
+  std::atomic<DWORD> loop_thread{0};
+  std::thread runner([&] {
+    loop_thread = GetCurrentThreadId();
+    loop.RunTicking(5, CountTick);
+  });
+  for (int i = 0; i < 2000 && (g_ticks < 3 || g_timer_calls == 0); ++i) Sleep(5);
+  loop.Quit();
+  runner.join();
+  EXPECT_GE(g_ticks.load(), 3);
+  EXPECT_GT(g_timer_calls.load(), 0) << "the loop's messages were not dispatched between ticks";
+  EXPECT_EQ(g_tick_thread.load(), loop_thread.load());
+}
+
+TEST(WinMessageLoop, AQuitBeforeTheLoopRunsEndsItBeforeTheFirstTick) {
+  g_ticks = 0;
+  px::os::win32::WinMessageLoop loop;
+  loop.Quit();
+  loop.RunTicking(5, CountTick);
+  EXPECT_EQ(g_ticks.load(), 0);
+}
+
+// ---------------------------------------------------------------------------
 // Desktop
 
 // One window for the suite: under the X11 driver each window costs seconds.

@@ -232,6 +232,12 @@ void VirtualDesktop::SetForeground(os::WindowId id) {
   foreground_ = id;
 }
 
+void VirtualDesktop::SetLayout(os::WindowId id, os::KeyboardLayout layout) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto found = windows_.find(id);
+  if (found != windows_.end()) found->second.layout = layout;
+}
+
 void VirtualDesktop::SetButtonsSwapped(bool swapped) {
   std::lock_guard<std::mutex> hold(lock_);
   swapped_ = swapped;

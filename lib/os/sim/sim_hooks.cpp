@@ -1,4 +1,5 @@
 // Low-level hooks and message loops of the simulated platform.
+#include <algorithm>
 #include <condition_variable>
 
 #include "os/sim/sim_platform.h"
@@ -10,6 +11,8 @@ constexpr os::HookId kKeyboardHook = 2;
 constexpr os::HookId kForegroundHook = 3;
 }  // namespace
 
+// A ticking loop ticks only when a test calls SimHooks::TickLoops, whatever its
+// interval, so that tests decide when the ticks come.
 class SimMessageLoop : public os::MessageLoop {
  public:
   explicit SimMessageLoop(SimHooks& owner) : owner_(owner) {}
@@ -17,21 +20,54 @@ class SimMessageLoop : public os::MessageLoop {
   void Run() override {
     ++owner_.running_loops_;
     std::unique_lock<std::mutex> hold(lock_);
-    quit_signal_.wait(hold, [this] { return quit_; });
+    changed_.wait(hold, [this] { return quit_; });
+    --owner_.running_loops_;
+  }
+
+  void RunTicking(uint32_t /*interval_ms*/, os::LoopTick tick) override {
+    ++owner_.running_loops_;
+    owner_.AddTicking(this);
+    std::unique_lock<std::mutex> hold(lock_);
+    for (;;) {
+      changed_.wait(hold, [this] { return quit_ || ticks_asked_ > ticks_done_; });
+      if (ticks_asked_ == ticks_done_) break;
+      hold.unlock();
+      tick();
+      hold.lock();
+      ++ticks_done_;
+      changed_.notify_all();
+    }
+    left_ = true;
+    changed_.notify_all();
+    hold.unlock();
+    owner_.RemoveTicking(this);
     --owner_.running_loops_;
   }
 
   void Quit() override {
     std::lock_guard<std::mutex> hold(lock_);
     quit_ = true;
-    quit_signal_.notify_all();
+    changed_.notify_all();
+  }
+
+  // Has the loop's thread run one tick and returns after it; false when the loop has
+  // ended first.
+  bool Tick() {
+    std::unique_lock<std::mutex> hold(lock_);
+    const uint64_t asked = ++ticks_asked_;
+    changed_.notify_all();
+    changed_.wait(hold, [&] { return ticks_done_ >= asked || left_; });
+    return ticks_done_ >= asked;
   }
 
  private:
   SimHooks& owner_;
   std::mutex lock_;
-  std::condition_variable quit_signal_;
+  std::condition_variable changed_;
   bool quit_ = false;
+  bool left_ = false;
+  uint64_t ticks_asked_ = 0;
+  uint64_t ticks_done_ = 0;
 };
 
 os::HookId SimHooks::InstallMouseHook(os::MouseHookHandler handler) {
@@ -103,6 +139,24 @@ int SimHooks::InstalledHooks() {
 }
 
 int SimHooks::RunningLoops() { return running_loops_.load(); }
+
+void SimHooks::AddTicking(SimMessageLoop* loop) {
+  std::lock_guard<std::mutex> hold(ticking_lock_);
+  ticking_.push_back(loop);
+}
+
+void SimHooks::RemoveTicking(SimMessageLoop* loop) {
+  std::lock_guard<std::mutex> hold(ticking_lock_);
+  ticking_.erase(std::find(ticking_.begin(), ticking_.end(), loop));
+}
+
+// The lock keeps every listed loop alive: a loop leaves the list before it returns.
+int SimHooks::TickLoops() {
+  std::lock_guard<std::mutex> hold(ticking_lock_);
+  int ticked = 0;
+  for (SimMessageLoop* loop : ticking_) ticked += loop->Tick() ? 1 : 0;
+  return ticked;
+}
 
 void SimHooks::RefuseHooks(bool refuse) {
   std::lock_guard<std::mutex> hold(lock_);

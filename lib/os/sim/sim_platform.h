@@ -148,6 +148,8 @@ class VirtualDesktop : public os::DesktopPort {
   os::WindowId AddWindow(SimWindow window);
   SimWindow Window(os::WindowId id);
   void SetForeground(os::WindowId id);
+  // Switches the keyboard layout of the thread that owns `id`, which no event reports.
+  void SetLayout(os::WindowId id, os::KeyboardLayout layout);
   void SetButtonsSwapped(bool swapped);
   void SetCursor(os::Point point);
   void SetCursorReadable(bool readable);
@@ -285,6 +287,8 @@ class SimResources : public os::ResourcePort {
   int own_module_holds_ = 0;
 };
 
+class SimMessageLoop;
+
 // Low-level hooks fed by tests: a message goes to the installed procedure on the
 // feeding thread, as if the system called it on the hook thread.
 class SimHooks : public os::HookPort {
@@ -305,15 +309,23 @@ class SimHooks : public os::HookPort {
   int RunningLoops();
   // Makes the next installations fail.
   void RefuseHooks(bool refuse);
+  // Has every loop that runs with ticks run one tick on its own thread, and returns
+  // when they have: the number of loops that ticked.
+  int TickLoops();
 
  private:
+  friend class SimMessageLoop;
+  void AddTicking(SimMessageLoop* loop);
+  void RemoveTicking(SimMessageLoop* loop);
+
   std::mutex lock_;
   os::MouseHookHandler mouse_ = nullptr;
   os::KeyHookHandler key_ = nullptr;
   os::ForegroundHandler foreground_ = nullptr;
   bool refuse_ = false;
   std::atomic<int> running_loops_{0};
-  friend class SimMessageLoop;
+  std::mutex ticking_lock_;
+  std::vector<SimMessageLoop*> ticking_;
 };
 
 // The raw-input window of the simulated platform. Tests feed raw input, which the

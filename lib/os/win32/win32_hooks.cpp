@@ -92,14 +92,40 @@ void WinHooks::RemoveForegroundHook(HookId hook) {
   if (hook != 0) UnhookWinEvent(reinterpret_cast<HWINEVENTHOOK>(hook));
 }
 
-void WinMessageLoop::Run() {
+void WinMessageLoop::Begin() {
   thread_.store(GetCurrentThreadId());
   MSG message;
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here
-  while (!quit_.load() && GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (drop_system_keys_ && message.message == WM_SYSKEYDOWN) continue;
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
+}
+
+void WinMessageLoop::Dispatch(const MSG& message) {
+  if (drop_system_keys_ && message.message == WM_SYSKEYDOWN) return;
+  TranslateMessage(&message);
+  DispatchMessageW(&message);
+}
+
+void WinMessageLoop::Run() {
+  Begin();
+  MSG message;
+  while (!quit_.load() && GetMessageW(&message, nullptr, 0, 0) > 0) Dispatch(message);
+}
+
+void WinMessageLoop::RunTicking(uint32_t interval_ms, LoopTick tick) {
+  Begin();
+  ULONGLONG next_tick = GetTickCount64() + interval_ms;
+  while (!quit_.load()) {
+    const ULONGLONG now = GetTickCount64();
+    if (now >= next_tick) {
+      tick();
+      next_tick = now + interval_ms;
+    }
+    const DWORD wait = static_cast<DWORD>(next_tick > now ? next_tick - now : 0);
+    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MSG message;
+    while (!quit_.load() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (message.message == WM_QUIT) return;
+      Dispatch(message);
+    }
   }
 }
 

@@ -83,9 +83,13 @@ class WinMessageLoop : public MessageLoop {
  public:
   explicit WinMessageLoop(bool drop_system_keys = false) : drop_system_keys_(drop_system_keys) {}
   void Run() override;
+  void RunTicking(uint32_t interval_ms, LoopTick tick) override;
   void Quit() override;
 
  private:
+  void Begin();
+  void Dispatch(const MSG& message);
+
   bool drop_system_keys_;
   std::atomic<DWORD> thread_{0};
   std::atomic<bool> quit_{false};
