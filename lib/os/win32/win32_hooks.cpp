@@ -119,8 +119,7 @@ void WinMessageLoop::RunTicking(uint32_t interval_ms, LoopTick tick) {
       tick();
       next_tick = now + interval_ms;
     }
-    const DWORD wait = static_cast<DWORD>(next_tick > now ? next_tick - now : 0);
-    MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(next_tick - now), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     MSG message;
     while (!quit_.load() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
       if (message.message == WM_QUIT) return;
