@@ -52,13 +52,13 @@ bool ParseOptions(int argc, char** argv, Options* options) {
   if (argc < 3) return false;
   options->file = argv[2];
   for (int i = 3; i < argc; ++i) {
-    char* end = nullptr;
     if (std::strcmp(argv[i], "--press") == 0 && i + 2 < argc) {
       Press press{argv[i + 1], 0};
       if (!ParseVirtualButton(argv[i + 2], &press.button)) return false;
       options->presses.push_back(press);
       i += 2;
     } else if (std::strcmp(argv[i], "--for") == 0 && i + 1 < argc) {
+      char* end = nullptr;
       options->seconds = std::strtol(argv[++i], &end, 10);
       if (end == argv[i] || *end != 0 || options->seconds < 0 || options->seconds > kMaxSeconds) return false;
     } else {
