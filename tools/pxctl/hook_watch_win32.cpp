@@ -62,11 +62,12 @@ const char* MouseMessageName(WPARAM message) {
 LRESULT CALLBACK MouseProcedure(int code, WPARAM message, LPARAM data) {
   if (code == HC_ACTION && message != WM_MOUSEMOVE) {
     const auto* mouse = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
-    const auto high_word = static_cast<short>(HIWORD(mouse->mouseData));
-    std::printf("hook: mouse %s", MouseMessageName(message));
-    if (message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL) std::printf(" %d", high_word);
-    if (message == WM_XBUTTONDOWN || message == WM_XBUTTONUP) std::printf(" %d", high_word);
-    std::printf(", %s\n", Injected(mouse->flags, LLMHF_INJECTED));
+    // The wheel's delta or the side button's number.
+    const bool has_value = message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL || message == WM_XBUTTONDOWN ||
+                           message == WM_XBUTTONUP;
+    char value[16] = "";
+    if (has_value) std::snprintf(value, sizeof(value), " %d", static_cast<short>(HIWORD(mouse->mouseData)));
+    std::printf("hook: mouse %s%s, %s\n", MouseMessageName(message), value, Injected(mouse->flags, LLMHF_INJECTED));
     std::fflush(stdout);
   }
   return CallNextHookEx(nullptr, code, message, data);

@@ -91,12 +91,11 @@ std::string ButtonText(const PX_TRIGGER_DEF& t) {
 void PrintTrigger(const BUTTON_SETTING_DEF& record) {
   const PX_TRIGGER_DEF& t = record.trigger;
   const PX_FUNCTION_DEF& f = t.function;
-  std::printf("trigger %u \"%s\": model %u, usb %04x:%04x, %s -> code %u, press %s, release %s", t.trigger_id,
-              FieldUtf8(record.name).c_str(), t.model_id, t.usb_vid, t.usb_pid, ButtonText(t).c_str(), f.type,
-              ByteText(f.press, sizeof(f.press)).c_str(), ByteText(f.release, sizeof(f.release)).c_str());
   const std::string url = FieldUtf8(f.url);
-  if (!url.empty()) std::printf(", url \"%s\"", url.c_str());
-  std::printf("\n");
+  std::printf("trigger %u \"%s\": model %u, usb %04x:%04x, %s -> code %u, press %s, release %s%s%s%s\n",
+              t.trigger_id, FieldUtf8(record.name).c_str(), t.model_id, t.usb_vid, t.usb_pid, ButtonText(t).c_str(),
+              f.type, ByteText(f.press, sizeof(f.press)).c_str(), ByteText(f.release, sizeof(f.release)).c_str(),
+              url.empty() ? "" : ", url \"", url.c_str(), url.empty() ? "" : "\"");
   std::fflush(stdout);
 }
 
@@ -154,12 +153,14 @@ int RunTriggersCommand(int argc, char** argv) {
     std::fprintf(stderr, "pxctl: %s\n", error.c_str());
     return 1;
   }
-  std::signal(SIGINT, OnInterrupt);
-  std::printf("library started: %d\n", PX_InitLib(PrintHostEvent, nullptr, 0));
+  // The table is the library's from its loading on; set first, the triggers are listed
+  // before the library's threads start printing.
   for (const BUTTON_SETTING_DEF& record : records) {
     PX_SetTriggerEvent(record.trigger);
     PrintTrigger(record);
   }
+  std::signal(SIGINT, OnInterrupt);
+  std::printf("library started: %d\n", PX_InitLib(PrintHostEvent, nullptr, 0));
   int result = 1;
   {
     HookWatch watch;  // set after the library's hooks, so it is called before them
