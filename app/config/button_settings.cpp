@@ -51,14 +51,6 @@ Json EventJson(const PX_TRIGGER_DEF& trigger) {
   return event;
 }
 
-uint32_t ReadUnsigned(const Json& object, const char* key) { return static_cast<uint32_t>(ReadInteger(object, key)); }
-
-uint16_t Read16(const Json& object, const char* key) {
-  return static_cast<uint16_t>(ReadClamped(object, key, 0, UINT16_MAX));
-}
-
-uint8_t Read8(const Json& object, const char* key) { return static_cast<uint8_t>(ReadInteger(object, key)); }
-
 }  // namespace
 
 bool SameTrigger(const PX_TRIGGER_DEF& a, const PX_TRIGGER_DEF& b) {
@@ -148,7 +140,7 @@ bool ButtonSettings::ReadFile(const std::string& text) {
   if (root.is_discarded() || !root.is_object()) return false;
   slowdown_.enabled = ReadInteger(root, "slowdown enable");
   if (root.contains("slowdown modifier")) {
-    const uint32_t modifier = ReadUnsigned(root, "slowdown modifier") & 0xF;
+    const uint32_t modifier = static_cast<uint32_t>(ReadInteger(root, "slowdown modifier")) & 0xF;
     slowdown_.modifier = modifier == 0 ? kDefaultSlowdownModifier : modifier;
   }
   if (slowdown_.enabled != 0) PX_SetSlowdoenModifier(slowdown_.modifier, kSlowdownDivisor);
@@ -162,42 +154,9 @@ bool ButtonSettings::ReadFile(const std::string& text) {
       all_read = false;
       continue;
     }
-    ApplyFileElement(element, n);
+    for (const BUTTON_SETTING_DEF& record : ReadTriggerElement(element, n)) ApplyLocked(record);
   }
   return all_read;
-}
-
-void ButtonSettings::ApplyFileElement(const Json& element, size_t position) {
-  const Json* event = ObjectAt(element, "event");
-  const Json* define = ObjectAt(element, "function_define");
-  if (event == nullptr || define == nullptr) return;
-  BUTTON_SETTING_DEF record{};
-  PX_TRIGGER_DEF& trigger = record.trigger;
-  trigger.swap45 = Read8(*event, "swap45");
-  trigger.model_id = Read16(*event, "model_id");
-  trigger.hid_button = ReadUnsigned(*event, "hid_button");
-  trigger.mouse_button = ReadUnsigned(*event, "mouse_button");
-  trigger.usb_pid = ReadUnsigned(*event, "usb_pid");
-  trigger.usb_vid = ReadUnsigned(*event, "usb_vid");
-  trigger.pid = Read16(*event, "pid");
-  trigger.vid = Read16(*event, "vid");
-  trigger.trigger_id = static_cast<uint16_t>(std::min<size_t>(position, UINT16_MAX));
-  ReadFunctionDefine(*define, &trigger.function);
-  CopyToField(ReadText(element, "function_name"), record.name);
-  if (trigger.hid_button != 0 || trigger.mouse_button != 0) ApplyLocked(record);
-  trigger.hid_num_down = Read8(*event, "hid_num_down");
-  trigger.hid_num_up = Read8(*event, "hid_num_up");
-  trigger.tilt_mask = Read8(*event, "tilt_mask");
-  if (trigger.tilt_mask != 0) {
-    trigger.hid_button = 0;
-    trigger.mouse_button = 0;
-    ApplyLocked(record);
-  }
-  if (trigger.hid_num_down != 0 && trigger.hid_num_up != 0) {
-    trigger.hid_button = 0;
-    trigger.mouse_button = 0;
-    ApplyLocked(record);
-  }
 }
 
 bool ButtonSettings::Save(int language_id, const MessageSink& messages, const SaveObserver& observer) {

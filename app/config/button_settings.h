@@ -12,20 +12,15 @@
 #include "config/files.h"
 #include "config/function_catalogue.h"
 #include "config/model_description.h"
+#include "config/trigger_element.h"
 #include "os/platform.h"
 #include "pxlib.h"
 
 namespace px::config {
 
 constexpr char kButtonSettingsFile[] = "buttonSetting.json";
-constexpr size_t kAssignmentNameLength = 64;
 constexpr uint32_t kDefaultSlowdownModifier = 1;  // Ctrl
 constexpr int kSlowdownDivisor = 8;
-
-struct BUTTON_SETTING_DEF {
-  PX_CHAR name[kAssignmentNameLength];
-  PX_TRIGGER_DEF trigger;
-};
 
 // The same trigger: the ten identifying fields are equal.
 bool SameTrigger(const PX_TRIGGER_DEF& a, const PX_TRIGGER_DEF& b);
@@ -73,7 +68,6 @@ class ButtonSettings {
 
  private:
   void ApplyLocked(const BUTTON_SETTING_DEF& record);
-  void ApplyFileElement(const Json& element, size_t position);
   bool ReadFile(const std::string& text);
   void RemoveVanished(const std::vector<BUTTON_SETTING_DEF>& before);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pxlib.h"
+#include "texts.h"
 
 const char kDeviceUsage[] =
     "       pxctl dpi ID A B | interval ID MS | pair ID [SECONDS] | unpair ID\n"
@@ -93,10 +94,7 @@ int ReadEeprom(uint32_t id, long address, long length) {
 }
 
 int Upgrade(uint32_t id, const char* file) {
-  std::vector<PX_CHAR> path;
-  for (const char* c = file; *c != 0; ++c) path.push_back(static_cast<unsigned char>(*c));
-  path.push_back(0);
-  if (PX_UpgradeFirmware(id, path.data(), 0, 0) != 1) return Report("PX_UpgradeFirmware", 0);
+  if (PX_UpgradeFirmware(id, Utf16(file).data(), 0, 0) != 1) return Report("PX_UpgradeFirmware", 0);
   if (!WaitFor([] { return g_waits.upgraded; }, 3600)) {
     std::fprintf(stderr, "pxctl: the upgrade did not end within an hour\n");
     return 1;

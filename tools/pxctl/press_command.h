@@ -6,7 +6,10 @@
 // Runs `pxctl press ...`; -1 when the command is not `press`, 2 for a malformed one.
 int RunPressCommand(int argc, char** argv);
 
-// Presses and releases BUTTON (text, 1 to 16) of the virtual device DEVICE in a library
-// already started, waiting up to 10 s for its raw-input window; prints the outcome and
-// returns px_pressVirtualButton's result (2 for a malformed button).
-int PressVirtualButton(const char* device, const char* button);
+// A virtual button's number, 1 to 16; false for other text.
+bool ParseVirtualButton(const char* text, int* button);
+
+// Presses and releases `button` of the virtual device DEVICE in a library already
+// started, waiting up to 10 s for its raw-input window; prints the outcome and returns
+// px_pressVirtualButton's result.
+int PressVirtualButton(const char* device, int button);
