@@ -13,8 +13,6 @@
 
 #include <atomic>
 
-#include <atomic>
-
 #include "os/platform.h"
 
 namespace px::os::win32 {
