@@ -123,6 +123,23 @@ TEST_F(WindowNotificationTest, ASecondResumeRestartsTheTimerAndOneEnumerationFol
   EXPECT_EQ(LinesSince(before).size(), 3u);
 }
 
+TEST_F(WindowNotificationTest, StoppedThreadsLeaveNoTimerAndNoRegistration) {
+  Start(3);
+  ASSERT_TRUE(sim.raw_input.SendPowerBroadcast(os::kPowerResumeCritical));
+  PX_ExecuteAction(28, nullptr, 0, 1, nullptr);
+  sim.raw_input.Settle();
+  ASSERT_THAT(sim.raw_input.Timers(), ElementsAre(input::kPowerResumeTimer, input::kAutoScrollTimer));
+  ASSERT_TRUE(sim.raw_input.Watching());
+  const int enumerations = Enumerations();
+  input::StopInputThreads();
+  EXPECT_THAT(sim.raw_input.Timers(), IsEmpty());
+  EXPECT_FALSE(sim.raw_input.Watching());
+  sim.raw_input.RunTimersFor(10 * input::kPowerResumeDelayMs);
+  Settle();
+  EXPECT_EQ(Enumerations(), enumerations);
+  PX_ExecuteAction(28, nullptr, 0, 0, nullptr);
+}
+
 // A device that leaves while its button holds a mode would leave the mode on for every
 // mouse: each removal and each full enumeration ends them, the auto-scroll timer too.
 TEST_F(WindowNotificationTest, ActionModesEndWhenADeviceLeavesAndOnEveryEnumeration) {
