@@ -27,4 +27,9 @@ struct ActionState {
 
 ActionState& Modes();
 
+// Adds wheel steps for the horizontal-scroll thread and wakes it. A wake-up that finds
+// the thread busy is lost; the total keeps the amount and only its sign counts at the
+// next one.
+void AddPendingScroll(int32_t steps);
+
 }  // namespace px::actions

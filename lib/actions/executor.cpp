@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "actions/action_state.h"
+#include "actions/auto_scroll.h"
 #include "actions/brightness.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
 #include "actions/worker.h"
-#include "core/library.h"
 #include "core/text.h"
 
 namespace px::actions {
@@ -69,10 +69,7 @@ void Wheel(const ActionCall& call) {
   const auto smooth = static_cast<int8_t>(call.p[1]);
   const uint8_t modifiers = call.p[2];
   if (modifiers != 0) PressModifiers(modifiers, 0);
-  if (smooth != 0) {
-    Modes().pending_scroll.fetch_add(smooth);
-    core::WakeScrollThread();
-  }
+  if (smooth != 0) AddPendingScroll(smooth);
   if (notches != 0) InjectWheel(notches);
   if (modifiers != 0) PressModifiers(0, modifiers);
 }
@@ -114,8 +111,6 @@ void SlowDown(const ActionCall& call) {
   modes.slowdown_divisor.store(call.p[0] + 1);
   modes.slowdown_active.store(1);
 }
-
-void AutoScroll(const ActionCall& call, int step) { Modes().auto_scroll_step.store(call.pressed ? step : 0); }
 
 void RotateDisplay() {
   os::DesktopPort& desktop = *os::Current().desktop;
@@ -193,8 +188,8 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 24: if (!press) RotateDisplay(); return;
     case 25: if (press) ChangeBrightness(1, com); return;
     case 26: if (press) ChangeBrightness(-1, com); return;
-    case 28: return AutoScroll(call, -1);
-    case 29: return AutoScroll(call, 1);
+    case 28: return StartAutoScroll(press ? -1 : 0);
+    case 29: return StartAutoScroll(press ? 1 : 0);
     case 30: if (press) OpenText(u"open", call); return;
     case 31: if (press) Assistant(call); return;
     case 32: if (!press) os::Current().shell->LockWorkstation(); return;

@@ -18,6 +18,11 @@ constexpr size_t kShortestPath = 19;   // a path this short or shorter finds not
 constexpr size_t kInstanceStart = 21;  // the instance part's '#' is at or after this
 
 std::atomic<ArrivalListener> g_arrival_listener{nullptr};
+std::atomic<DepartureListener> g_departure_listener{nullptr};
+
+void TellDeparture() {
+  if (DepartureListener listener = g_departure_listener.load()) listener();
+}
 
 // Held from a change of the lists until its events have been raised.
 std::mutex& ChangeLock() {
@@ -146,6 +151,8 @@ DeviceLists& ListsLocked() {
 
 void SetArrivalListener(ArrivalListener listener) { g_arrival_listener.store(listener); }
 
+void SetDepartureListener(DepartureListener listener) { g_departure_listener.store(listener); }
+
 // 1. Every family but the generic mouse waits 50 ms first.
 // 2. Under the device-list lock: a generic record duplicates a family record of the same
 //    container; a family record replaces a generic record of its container (taken out
@@ -204,6 +211,7 @@ bool RemoveDevice(std::u16string_view path) {
     RaiseRemoved(physical, logical);
   }
   ReleaseRecords(physical, logical);
+  TellDeparture();
   return !physical.empty();
 }
 
@@ -214,6 +222,7 @@ void ClearDevices() {
     std::swap(taken, ListsLocked());
   }
   ReleaseRecords(taken.physical, taken.logical);
+  TellDeparture();
 }
 
 void ReleaseRecords(std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical) {

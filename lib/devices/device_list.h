@@ -38,6 +38,12 @@ DeviceLists& ListsLocked();
 using ArrivalListener = void (*)(const PX_ITEM_DEF& record);
 void SetArrivalListener(ArrivalListener listener);
 
+// Called after devices left the lists, without any list lock: after each removal by path
+// (listed or not: the interface is gone either way) and when a full enumeration empties
+// the lists. The input subsystem ends the action modes there; none by default.
+using DepartureListener = void (*)();
+void SetDepartureListener(DepartureListener listener);
+
 // Adds a probe's filled record (see the notes in the source); returns its unique
 // identifier, or 0 when it duplicates a listed device (its buffers are then freed).
 uint32_t AddDevice(PX_ITEM_DEF& record);
@@ -46,7 +52,8 @@ uint32_t AddDevice(PX_ITEM_DEF& record);
 // records; raises events 2 and 3. False when no record had the path.
 bool RemoveDevice(std::u16string_view path);
 
-// Empties both lists without events (a full enumeration starts).
+// Empties both lists without events (a full enumeration starts), then tells the
+// departure listener.
 void ClearDevices();
 
 // Index of the physical record the path lookup finds, -1 for none. A unique

@@ -1,6 +1,7 @@
 #include "input/input_state.h"
 
 #include "actions/action_state.h"
+#include "actions/auto_scroll.h"
 #include "core/settings.h"
 
 namespace px::input {
@@ -15,7 +16,7 @@ void ClearActionModes() {
   modes.wheel_mode.store(0);
   modes.motion_mode.store(0);
   modes.slowdown_active.store(0);
-  modes.auto_scroll_step.store(0);
+  actions::StartAutoScroll(0);
 }
 
 uint8_t ChangeModifiers(std::atomic<uint8_t>& state, const ModifierKey (&keys)[kModifierKeys], uint32_t code,

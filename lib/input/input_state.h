@@ -45,8 +45,9 @@ bool HoldSlowDownFor(uint8_t modifiers);
 // The modifier state folded to 1 Ctrl, 2 Shift, 4 Alt, 8 Windows key, left and right alike.
 inline uint8_t MergedModifiers(uint8_t state) { return static_cast<uint8_t>(((state >> 4) | state) & 0x0F); }
 
-// Ends the wheel, motion, slow-down and auto-scroll modes: a mode left on by a mouse that
-// vanished while its button was held would otherwise hold every mouse.
+// Ends the wheel, motion, slow-down and auto-scroll modes (stopping the auto-scroll
+// timer): a mode left on by a mouse that vanished while its button was held would
+// otherwise hold every mouse.
 void ClearActionModes();
 
 }  // namespace px::input

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <thread>
 
+#include "actions/auto_scroll.h"
 #include "core/library.h"
 #include "core/settings.h"
 #include "input/foreground.h"
@@ -75,7 +76,8 @@ struct WorkerThread {
 constexpr uint32_t kFirstEnumerationDelayMs = 200;
 
 // The raw-input window's thread: the first full enumeration, then the window. A stop
-// that comes before the window exists keeps the loop from starting.
+// that comes before the window exists keeps the loop from starting. The window's timers
+// and notification registration end with it.
 struct RawInputThread {
   std::mutex lock;
   os::InputWindow* window = nullptr;
@@ -84,7 +86,6 @@ struct RawInputThread {
 
   void Body() {
     os::Current().clock->SleepMs(kFirstEnumerationDelayMs);
-    ClearActionModes();
     devices::RunFullEnumeration();
     LibraryDevices devices;
     RawInputReceiver receiver(devices);
@@ -99,6 +100,12 @@ struct RawInputThread {
     Input().raw_input_running.store(false);
     std::lock_guard<std::mutex> hold(lock);
     window = nullptr;
+  }
+
+  // From any thread, without waiting: the request reaches the window while it exists.
+  void Post(uint32_t request, intptr_t value) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (window != nullptr) window->Post(request, value);
   }
 
   void Start() {
@@ -149,6 +156,11 @@ void MouseHookThread(os::MessageLoop* loop) {
   if (hook != 0) hooks.RemoveHook(hook);
 }
 
+// Lent to the auto-scroll action, which runs on other threads than the window's.
+void RestartAutoScrollTimer(uint32_t delay_ms) {
+  Threads().raw_input.Post(kRequestAutoScrollTimer, static_cast<intptr_t>(delay_ms));
+}
+
 void KeyboardHookThread(os::MessageLoop* loop) {
   os::HookPort& hooks = *os::Current().hooks;
   const os::HookId hook = hooks.InstallKeyboardHook(KeyHookProcedure);
@@ -162,6 +174,8 @@ void StartInputThreads() {
   InputThreads& threads = Threads();
   std::lock_guard<std::mutex> hold(threads.lock);
   devices::SetArrivalListener(ApplyTriggersToDevice);
+  devices::SetDepartureListener(ClearActionModes);
+  actions::SetAutoScrollTimer(RestartAutoScrollTimer);
   threads.scroll_worker.Start();
   if (core::Settings().simple_mode.load() != 0) threads.raw_input.Start();
   threads.mouse_hook.Start(MouseHookThread);

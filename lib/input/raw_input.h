@@ -1,5 +1,7 @@
 // The raw-input window: a hidden window registered for mouse input and the vendor
-// usage pages, handing mouse packets to the raw-mouse path and raw keys to the host.
+// usage pages, handing mouse packets to the raw-mouse path and raw keys to the host. It
+// also hears of HID interfaces that arrive or leave and of resumes from suspend, and its
+// timers repeat auto-scroll steps.
 #pragma once
 
 #include <memory>
@@ -15,13 +17,26 @@ constexpr os::RawInputUsage kRawInputUsages[] = {{0x0001, 0x0002}, {0xFF18, 0x00
                                                  {0xFF31, 0x0001}, {0xFF23, 0x0001}, {0xFF9A, 0x0001},
                                                  {0xFF28, 0x0001}, {0xFFBB, 0x0001}};
 constexpr int kBasicUsageCount = 2;
+constexpr int32_t kSimpleModeNotifications = 1;
 constexpr int32_t kSimpleModeAllPages = 2;
+
+// The window's timers: the full enumeration after a resume, and the auto-scroll repeats.
+constexpr uint32_t kPowerResumeTimer = 99;
+constexpr uint32_t kPowerResumeDelayMs = 500;
+constexpr uint32_t kAutoScrollTimer = 124;
+// The request that restarts the auto-scroll timer: its value is the delay, 0 stops it.
+constexpr uint32_t kRequestAutoScrollTimer = 1;
 
 class RawInputReceiver : public os::RawInputHandler {
  public:
   explicit RawInputReceiver(DeviceDirectory& devices) : devices_(devices) {}
   void SetWindow(os::InputWindow* window) { window_ = window; }
   void OnRawInput(const os::RawInputEvent& event) override;
+  void OnInterfaceArrived(const char16_t* name, size_t length) override;
+  void OnInterfaceRemoved(const char16_t* name, size_t length) override;
+  void OnPowerBroadcast(uint32_t event) override;
+  void OnTimer(uint32_t timer) override;
+  void OnRequest(uint32_t request, intptr_t value) override;
 
  private:
   void Mouse(const os::RawInputEvent& event);
@@ -36,8 +51,9 @@ class RawInputReceiver : public os::RawInputHandler {
 void HandleRawKey(const os::RawKeyInput& key);
 
 // Creates the window on the calling thread ("PXWIN" and a random number) and registers
-// it; a refused registration shows "error" and leaves the window without raw input.
-// Null when the window cannot be created.
+// it; a refused registration shows "error" and leaves the window without raw input. With
+// simple-mode bit 0 it also watches the HID interfaces. Null when the window cannot be
+// created.
 std::unique_ptr<os::InputWindow> OpenRawInputWindow(RawInputReceiver& receiver);
 
 }  // namespace px::input

@@ -11,7 +11,6 @@
 #include "core/settings.h"
 #include "input/dispatch.h"
 #include "input/foreground.h"
-#include "input/scroll_worker.h"
 #include "input/trigger_table.h"
 #include "os/platform.h"
 
@@ -85,7 +84,7 @@ bool HorizontalWheel(const RawMousePacket& packet, Sender& sender) {
   if (TakesHorizontalWheel(CurrentForeground())) {
     actions::InjectHWheel(direction);
   } else {
-    AddPendingScroll(direction);
+    actions::AddPendingScroll(direction);
   }
   return false;
 }
@@ -115,7 +114,7 @@ void VerticalWheel(int d) {
   switch (mode) {
     case kWheelVolume: if (d != 0) actions::TapKey(d > 0 ? kVkVolumeUp : kVkVolumeDown); break;
     case kWheelPages: if (d != 0) actions::TapKey(d > 0 ? kVkPageUp : kVkPageDown); break;
-    case kWheelScroll: AddPendingScroll(d > 0 ? -1 : 1); break;
+    case kWheelScroll: actions::AddPendingScroll(d > 0 ? -1 : 1); break;
     case kWheelHistory: WheelHistory(d); break;
     // Brightness goes through the management service: the executor runs it on the worker.
     case kWheelBrightness: if (d != 0) PX_ExecuteAction(d > 0 ? 25 : 26, nullptr, 0, 1, nullptr); break;
@@ -217,7 +216,7 @@ void RunMotionMode(int32_t dx, int32_t dy) {
     const int32_t steps_y = TakeSteps(modes.motion_accumulator_y, kMotionStep);
     const int32_t steps_x = TakeSteps(modes.motion_accumulator_x, kMotionStep);
     if (steps_y != 0) actions::InjectWheel(-steps_y);
-    if (steps_x != 0) AddPendingScroll(steps_x);
+    if (steps_x != 0) actions::AddPendingScroll(steps_x);
   }
 }
 

@@ -144,11 +144,6 @@ void ScrollTarget(const ScrollScene& scene, WindowId target, WindowId found, int
 
 }  // namespace
 
-void AddPendingScroll(int steps) {
-  actions::Modes().pending_scroll.fetch_add(steps);
-  core::WakeScrollThread();
-}
-
 bool ScrollOneStep() {
   const int32_t total = actions::Modes().pending_scroll.exchange(0);
   if (total == 0) return false;

@@ -6,10 +6,6 @@
 
 namespace px::input {
 
-// Adds wheel steps for the worker and wakes it. A wake-up that finds the worker busy
-// is lost; the total keeps the amount and only its sign counts at the next one.
-void AddPendingScroll(int steps);
-
 // Takes the pending total and scrolls one step in its direction; false when it was 0.
 bool ScrollOneStep();
 

@@ -3,6 +3,7 @@
 // simulated platform (os/sim).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -328,20 +329,45 @@ struct RawInputUsage {
   uint16_t usage;
 };
 
+// Power broadcast events that report a resume from suspend.
+constexpr uint32_t kPowerResumeCritical = 0x0006;
+constexpr uint32_t kPowerResumeSuspend = 0x0007;
+constexpr uint32_t kPowerResumeAutomatic = 0x0012;
+
 // What the raw-input window's owner does with its messages; called on its thread.
 class RawInputHandler {
  public:
   virtual ~RawInputHandler() = default;
   virtual void OnRawInput(const RawInputEvent& event) = 0;
+  // A HID device interface arrived or was removed (only while the window watches them):
+  // its name, `length` characters without a terminating zero.
+  virtual void OnInterfaceArrived(const char16_t* name, size_t length) = 0;
+  virtual void OnInterfaceRemoved(const char16_t* name, size_t length) = 0;
+  // A power broadcast and its event (kPowerResume... among others).
+  virtual void OnPowerBroadcast(uint32_t event) = 0;
+  // Timer `timer` of the window fell due; it fires again after its period until killed.
+  virtual void OnTimer(uint32_t timer) = 0;
+  // A request that some thread posted to the window.
+  virtual void OnRequest(uint32_t request, intptr_t value) = 0;
 };
 
-// A hidden window that receives raw input. Every call but Quit comes from the thread
-// that created it.
+// A hidden window that receives raw input. Every call but Quit and Post comes from the
+// thread that created it; the timers refuse calls from any other.
 class InputWindow {
  public:
   virtual ~InputWindow() = default;
   // Registers for the usages with the input-sink flag; false when the system refuses.
   virtual bool Register(const RawInputUsage* usages, int count) = 0;
+  // Asks for the arrival and removal of the HID class's device interfaces until the
+  // window closes; false when the system refuses.
+  virtual bool WatchHidInterfaces() = 0;
+  // Sets (or restarts) a timer of `ms` milliseconds; the window kills its timers when it
+  // closes. False when refused (another thread called).
+  virtual bool SetTimer(uint32_t timer, uint32_t ms) = 0;
+  virtual void KillTimer(uint32_t timer) = 0;
+  // From any thread, without waiting: the window's thread hands the request to
+  // OnRequest. False when the window cannot take it.
+  virtual bool Post(uint32_t request, intptr_t value) = 0;
   // The device's interface name, at most `capacity` - 1 characters and a zero; false
   // when it is unknown or longer.
   virtual bool DeviceName(uintptr_t device, char16_t* name, uint32_t capacity) = 0;

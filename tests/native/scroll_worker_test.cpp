@@ -105,7 +105,7 @@ TEST_P(ScrollTargetTest, ChoosesTheTargetByClass) {
   if (s.extra) s.extra(*this);
   sim.desktop.TakePostedMessages();
 
-  input::AddPendingScroll(s.direction);
+  actions::AddPendingScroll(s.direction);
   EXPECT_TRUE(input::ScrollOneStep());
   EXPECT_EQ(Posted(), s.posted);
   EXPECT_EQ(TakeObservations(), s.injected);
@@ -176,7 +176,7 @@ TEST_F(ScrollWorkerTest, NotchesThatArriveWhileTheWorkerIsBusyMakeOneStep) {
   edit = Add("edit", u"Edit", pane);
   sim.desktop.SetFocus(frame, edit);
   sim.desktop.SetForeground(frame);
-  for (int notch = 0; notch < 3; ++notch) input::AddPendingScroll(1);  // no worker waits: the pulses are lost
+  for (int notch = 0; notch < 3; ++notch) actions::AddPendingScroll(1);  // no worker waits: the pulses are lost
   EXPECT_TRUE(input::ScrollOneStep());
   EXPECT_FALSE(input::ScrollOneStep());
   EXPECT_THAT(Posted(), ElementsAre("pane 0x114 0x1 edit", "pane 0x114 0x8 edit"));

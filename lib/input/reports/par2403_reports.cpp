@@ -1,12 +1,12 @@
 // PAR2403 reports: from a receiver on behalf of one of its paired mice (buttons, wheel,
 // state and DPI level, refresh requests), and from the single mouse.
+#include "actions/action_state.h"
 #include "devices/records.h"
 #include "input/reports/device_jobs.h"
 #include "input/reports/report_dispatch.h"
 #include "input/reports/report_frames.h"
 #include "input/reports/report_kinds.h"
 #include "input/reports/report_records.h"
-#include "input/scroll_worker.h"
 
 namespace px::input::reports {
 namespace {
@@ -71,7 +71,7 @@ void HandlePar2403Receiver(VendorReport& report) {
       DispatchButtons(ButtonWord::kPar2403, identity, report[7], 0, Changes::kOnly);
       break;
     }
-    case kPar2403Wheel: AddPendingScroll(static_cast<int8_t>(report[7])); break;
+    case kPar2403Wheel: actions::AddPendingScroll(static_cast<int8_t>(report[7])); break;
     case kPar2403Status: RaiseLogicalChanged(report); break;
     default: break;
   }

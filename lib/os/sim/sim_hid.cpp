@@ -77,22 +77,34 @@ std::vector<os::BluetoothDevice> VirtualHidBus::BluetoothDevices() {
 }
 
 void VirtualHidBus::Attach(std::shared_ptr<VirtualDevice> device) {
-  std::lock_guard<std::mutex> hold(lock_);
-  ever_attached_.push_back(device);
-  devices_.push_back({Lower(device->Path()), std::move(device)});
+  const Text path = device->Path();
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    ever_attached_.push_back(device);
+    devices_.push_back({Lower(path), std::move(device)});
+  }
+  if (InterfaceWatcher watcher = watcher_.load()) watcher(path, true);
 }
 
 void VirtualHidBus::Detach(const Text& path) {
-  std::lock_guard<std::mutex> hold(lock_);
-  for (auto it = devices_.begin(); it != devices_.end();) {
-    if (it->device->Path() == path) {
-      it->device->VanishAfter(0);
-      it = devices_.erase(it);
-    } else {
-      ++it;
+  bool detached = false;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    for (auto it = devices_.begin(); it != devices_.end();) {
+      if (it->device->Path() == path) {
+        it->device->VanishAfter(0);
+        it = devices_.erase(it);
+        detached = true;
+      } else {
+        ++it;
+      }
     }
   }
+  InterfaceWatcher watcher = watcher_.load();
+  if (detached && watcher != nullptr) watcher(path, false);
 }
+
+void VirtualHidBus::SetWatcher(InterfaceWatcher watcher) { watcher_.store(watcher); }
 
 void VirtualHidBus::AddBluetoothDevice(os::BluetoothDevice device) {
   std::lock_guard<std::mutex> hold(lock_);

@@ -2,6 +2,7 @@
 // when asked) attach virtual devices to it; handles reach a device until it leaves.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,6 +11,9 @@
 #include "os/sim/devices/virtual_device.h"
 
 namespace px::sim {
+
+// Told of each interface that arrives on the bus or leaves it, after the change.
+using InterfaceWatcher = void (*)(const Text& path, bool arrived);
 
 class VirtualHidBus : public os::HidPort {
  public:
@@ -20,6 +24,8 @@ class VirtualHidBus : public os::HidPort {
   void Attach(std::shared_ptr<VirtualDevice> device);
   // Takes the device off the bus; its open handles fail from now on.
   void Detach(const Text& path);
+  // None by default; the watcher stays through Reset.
+  void SetWatcher(InterfaceWatcher watcher);
   void AddBluetoothDevice(os::BluetoothDevice device);
   std::shared_ptr<VirtualDevice> Find(const Text& path);
   // Handles opened and not yet closed, over every device ever attached.
@@ -36,6 +42,7 @@ class VirtualHidBus : public os::HidPort {
   std::vector<Attached> devices_;
   std::vector<os::BluetoothDevice> bluetooth_;
   std::vector<std::weak_ptr<VirtualDevice>> ever_attached_;
+  std::atomic<InterfaceWatcher> watcher_{nullptr};
 };
 
 VirtualHidBus& HidBus();

@@ -328,8 +328,13 @@ class SimHooks : public os::HookPort {
   std::vector<SimMessageLoop*> ticking_;
 };
 
-// The raw-input window of the simulated platform. Tests feed raw input, which the
-// window's own thread handles while the feeding thread waits for it.
+// The raw-input window of the simulated platform. Tests feed raw input, power
+// broadcasts and the virtual bus's arrivals and removals, which the window's own thread
+// handles in order. Its timers run on the simulated clock, as far as RunTimersFor lets
+// it go.
+class SimInputWindow;
+struct SimMessage;
+
 class SimRawInput : public os::RawInputPort {
  public:
   std::unique_ptr<os::InputWindow> CreateInputWindow(const Text& title, os::RawInputHandler* handler) override;
@@ -339,6 +344,17 @@ class SimRawInput : public os::RawInputPort {
   bool Feed(const os::RawInputEvent& event);
   // Feeds the report as HID input from a device handle of its own for each path.
   bool DeliverReport(const Text& path, const uint8_t* report, uint32_t size) override;
+  // Sends a power broadcast as Feed does.
+  bool SendPowerBroadcast(uint32_t event);
+  // From the virtual bus: an interface arrived or left. Queued for the window that
+  // watches the HID interfaces, if any; the caller does not wait.
+  void InterfaceChanged(const Text& path, bool arrived);
+  // Waits until the running window has handled everything queued for it (at once when
+  // none runs).
+  void Settle();
+  // Advances the simulated clock by `ms`, after settling: each timer that falls due on
+  // the way fires on the window's thread, and time goes on once it was handled.
+  void RunTimersFor(uint32_t ms);
   // Waits (for at most `timeout_ms` of real time) until a window runs its loop.
   bool WaitForWindow(uint32_t timeout_ms);
   void SetDeviceName(uintptr_t device, const Text& name);
@@ -347,12 +363,28 @@ class SimRawInput : public os::RawInputPort {
   std::vector<Text> Errors();
   Text Title();
   bool WindowExists();
+  // Whether a window watches the HID interfaces now.
+  bool Watching();
+  // The timers set now, by identifier.
+  std::vector<uint32_t> Timers();
+  // Timer calls refused because they came from another thread than the window's.
+  int ForeignTimerCalls();
 
  private:
   friend class SimInputWindow;
+  struct Timer {
+    uint64_t due_ms;
+    uint32_t period_ms;
+  };
+
+  // Queues a message for `window` and waits until it was handled; false when the window
+  // stopped running first.
+  bool SendLocked(std::unique_lock<std::mutex>& hold, SimInputWindow* window, const SimMessage& message);
+
   std::mutex lock_;
   std::condition_variable changed_;
-  class SimInputWindow* running_ = nullptr;
+  SimInputWindow* running_ = nullptr;
+  SimInputWindow* watching_ = nullptr;
   bool window_exists_ = false;
   bool refuse_ = false;
   Text title_;
@@ -360,6 +392,8 @@ class SimRawInput : public os::RawInputPort {
   std::map<Text, uintptr_t> virtual_handles_;
   std::vector<os::RawInputUsage> registrations_;
   std::vector<Text> errors_;
+  std::map<uint32_t, Timer> timers_;
+  int foreign_timer_calls_ = 0;
 };
 
 struct SimPlatform {

@@ -1,25 +1,78 @@
 // The raw-input window of the simulated platform.
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <deque>
 
+#include "os/sim/sim_hid.h"
 #include "os/sim/sim_platform.h"
 
 namespace px::sim {
 
+// One message for the window's thread.
+struct SimMessage {
+  enum Kind { kRawInput, kArrival, kRemoval, kPower, kTimer, kRequest } kind = kRawInput;
+  os::RawInputEvent input;
+  Text name;           // the interface that arrived or left
+  uint32_t code = 0;   // the power event, the timer or the request
+  intptr_t value = 0;  // the request's value
+};
+
+namespace {
+
+// The system fires no timer sooner than this after it was set.
+constexpr uint32_t kShortestTimerMs = 10;
+
+void TellWatchingWindow(const Text& path, bool arrived) { Sim().raw_input.InterfaceChanged(path, arrived); }
+
+}  // namespace
+
 class SimInputWindow : public os::InputWindow {
  public:
-  SimInputWindow(SimRawInput& owner, os::RawInputHandler* handler) : owner_(owner), handler_(handler) {}
+  SimInputWindow(SimRawInput& owner, os::RawInputHandler* handler)
+      : owner_(owner), handler_(handler), thread_(std::this_thread::get_id()) {}
 
   ~SimInputWindow() override {
     std::lock_guard<std::mutex> hold(owner_.lock_);
     owner_.window_exists_ = false;
+    if (owner_.watching_ == this) owner_.watching_ = nullptr;
+    owner_.timers_.clear();
   }
 
   bool Register(const os::RawInputUsage* usages, int count) override {
     std::lock_guard<std::mutex> hold(owner_.lock_);
     if (owner_.refuse_) return false;
     owner_.registrations_.assign(usages, usages + count);
+    return true;
+  }
+
+  bool WatchHidInterfaces() override {
+    HidBus().SetWatcher(TellWatchingWindow);
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    owner_.watching_ = this;
+    return true;
+  }
+
+  bool SetTimer(uint32_t timer, uint32_t ms) override {
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    if (!OnOwnThreadLocked()) return false;
+    const uint32_t period = std::max(ms, kShortestTimerMs);
+    owner_.timers_[timer] = {Sim().clock.NowMs() + period, period};
+    return true;
+  }
+
+  void KillTimer(uint32_t timer) override {
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    if (OnOwnThreadLocked()) owner_.timers_.erase(timer);
+  }
+
+  bool Post(uint32_t request, intptr_t value) override {
+    SimMessage message;
+    message.kind = SimMessage::kRequest;
+    message.code = request;
+    message.value = value;
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    QueueLocked(message);
     return true;
   }
 
@@ -38,11 +91,13 @@ class SimInputWindow : public os::InputWindow {
     for (;;) {
       owner_.changed_.wait(hold, [this] { return quit_ || !queue_.empty(); });
       if (quit_) break;
-      const os::RawInputEvent event = queue_.front();
+      const SimMessage message = queue_.front();
       queue_.pop_front();
+      busy_ = true;
       hold.unlock();
-      handler_->OnRawInput(event);
+      Dispatch(message);
       hold.lock();
+      busy_ = false;
       ++handled_;
       owner_.changed_.notify_all();
     }
@@ -61,19 +116,42 @@ class SimInputWindow : public os::InputWindow {
     owner_.errors_.push_back(text);
   }
 
-  // Called with the owner's lock held.
-  uint64_t QueueLocked(const os::RawInputEvent& event) {
-    queue_.push_back(event);
+  // Called with the owner's lock held. A message's ticket is its number in the order of
+  // queueing: it was handled once HandledLocked() reaches it.
+  uint64_t QueueLocked(const SimMessage& message) {
+    queue_.push_back(message);
     owner_.changed_.notify_all();
-    return handled_ + queue_.size();
+    return ++queued_;
   }
   uint64_t HandledLocked() const { return handled_; }
+  bool IdleLocked() const { return queue_.empty() && !busy_; }
 
  private:
+  // Timers belong to the window's thread; a call from another is refused and counted.
+  bool OnOwnThreadLocked() {
+    if (std::this_thread::get_id() == thread_) return true;
+    ++owner_.foreign_timer_calls_;
+    return false;
+  }
+
+  void Dispatch(const SimMessage& message) {
+    switch (message.kind) {
+      case SimMessage::kRawInput: return handler_->OnRawInput(message.input);
+      case SimMessage::kArrival: return handler_->OnInterfaceArrived(message.name.data(), message.name.size());
+      case SimMessage::kRemoval: return handler_->OnInterfaceRemoved(message.name.data(), message.name.size());
+      case SimMessage::kPower: return handler_->OnPowerBroadcast(message.code);
+      case SimMessage::kTimer: return handler_->OnTimer(message.code);
+      case SimMessage::kRequest: return handler_->OnRequest(message.code, message.value);
+    }
+  }
+
   SimRawInput& owner_;
   os::RawInputHandler* handler_;
-  std::deque<os::RawInputEvent> queue_;
+  const std::thread::id thread_;
+  std::deque<SimMessage> queue_;
+  uint64_t queued_ = 0;
   uint64_t handled_ = 0;
+  bool busy_ = false;
   bool quit_ = false;
 };
 
@@ -84,13 +162,17 @@ std::unique_ptr<os::InputWindow> SimRawInput::CreateInputWindow(const Text& titl
   return std::make_unique<SimInputWindow>(*this, handler);
 }
 
-bool SimRawInput::Feed(const os::RawInputEvent& event) {
-  std::unique_lock<std::mutex> hold(lock_);
-  SimInputWindow* window = running_;
-  if (window == nullptr) return false;
-  const uint64_t ticket = window->QueueLocked(event);
+bool SimRawInput::SendLocked(std::unique_lock<std::mutex>& hold, SimInputWindow* window, const SimMessage& message) {
+  const uint64_t ticket = window->QueueLocked(message);
   changed_.wait(hold, [&] { return running_ != window || window->HandledLocked() >= ticket; });
   return running_ == window;
+}
+
+bool SimRawInput::Feed(const os::RawInputEvent& event) {
+  SimMessage message;
+  message.input = event;
+  std::unique_lock<std::mutex> hold(lock_);
+  return running_ != nullptr && SendLocked(hold, running_, message);
 }
 
 bool SimRawInput::DeliverReport(const Text& path, const uint8_t* report, uint32_t size) {
@@ -108,6 +190,51 @@ bool SimRawInput::DeliverReport(const Text& path, const uint8_t* report, uint32_
     event.device = found->second;
   }
   return Feed(event);
+}
+
+bool SimRawInput::SendPowerBroadcast(uint32_t event) {
+  SimMessage message;
+  message.kind = SimMessage::kPower;
+  message.code = event;
+  std::unique_lock<std::mutex> hold(lock_);
+  return running_ != nullptr && SendLocked(hold, running_, message);
+}
+
+void SimRawInput::InterfaceChanged(const Text& path, bool arrived) {
+  SimMessage message;
+  message.kind = arrived ? SimMessage::kArrival : SimMessage::kRemoval;
+  message.name = path;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (watching_ != nullptr) watching_->QueueLocked(message);
+}
+
+void SimRawInput::Settle() {
+  std::unique_lock<std::mutex> hold(lock_);
+  changed_.wait(hold, [this] { return running_ == nullptr || running_->IdleLocked(); });
+}
+
+void SimRawInput::RunTimersFor(uint32_t ms) {
+  SimClock& clock = Sim().clock;
+  const uint64_t end = clock.NowMs() + ms;
+  std::unique_lock<std::mutex> hold(lock_);
+  for (;;) {
+    changed_.wait(hold, [this] { return running_ == nullptr || running_->IdleLocked(); });
+    const auto next = std::min_element(timers_.begin(), timers_.end(),
+                                       [](const auto& a, const auto& b) { return a.second.due_ms < b.second.due_ms; });
+    if (running_ == nullptr || next == timers_.end() || next->second.due_ms > end) break;
+    const uint64_t now = clock.NowMs();
+    if (next->second.due_ms > now) {
+      clock.SleepMs(static_cast<uint32_t>(next->second.due_ms - now));
+      continue;  // settle again: other threads may have posted meanwhile
+    }
+    next->second.due_ms += next->second.period_ms;  // a timer that is not killed fires again
+    SimMessage message;
+    message.kind = SimMessage::kTimer;
+    message.code = next->first;
+    SendLocked(hold, running_, message);
+  }
+  const uint64_t now = clock.NowMs();
+  if (end > now) clock.SleepMs(static_cast<uint32_t>(end - now));
 }
 
 bool SimRawInput::WaitForWindow(uint32_t timeout_ms) {
@@ -143,6 +270,23 @@ Text SimRawInput::Title() {
 bool SimRawInput::WindowExists() {
   std::lock_guard<std::mutex> hold(lock_);
   return window_exists_;
+}
+
+bool SimRawInput::Watching() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return watching_ != nullptr;
+}
+
+std::vector<uint32_t> SimRawInput::Timers() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<uint32_t> timers;
+  for (const auto& [timer, state] : timers_) timers.push_back(timer);
+  return timers;
+}
+
+int SimRawInput::ForeignTimerCalls() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return foreign_timer_calls_;
 }
 
 }  // namespace px::sim

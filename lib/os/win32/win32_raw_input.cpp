@@ -1,8 +1,12 @@
 // The raw-input window: a hidden window of the library's class "Window".
 #include <atomic>
+#include <cstddef>
 #include <cstring>
+#include <cwchar>
 
 #include "os/win32/win32_platform.h"
+
+#include <dbt.h>
 
 namespace px::os::win32 {
 namespace {
@@ -12,6 +16,11 @@ constexpr wchar_t kWindowClass[] = L"Window";
 // VirtualReport; handled like the HID input of WM_INPUT.
 constexpr UINT kMsgVirtualReport = WM_APP + 0x3A0;
 constexpr UINT kVirtualReportTimeoutMs = 5000;
+// A request posted with InputWindow::Post: the request in wparam, its value in lparam.
+constexpr UINT kMsgRequest = WM_APP + 0x3A1;
+
+// The device-interface class of HID devices.
+constexpr GUID kHidInterfaceClass = {0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 
 struct VirtualReport {
   const Text* path;
@@ -28,9 +37,11 @@ class WinInputWindow : public InputWindow {
     SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   }
 
+  // Destroying the window also kills its timers.
   ~WinInputWindow() override {
     HWND self = window_;
     g_current_window.compare_exchange_strong(self, nullptr);
+    if (notification_ != nullptr) UnregisterDeviceNotification(notification_);
     SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
     DestroyWindow(window_);
   }
@@ -45,6 +56,29 @@ class WinInputWindow : public InputWindow {
       devices[i].hwndTarget = window_;
     }
     return RegisterRawInputDevices(devices, static_cast<UINT>(count), sizeof(RAWINPUTDEVICE)) != FALSE;
+  }
+
+  bool WatchHidInterfaces() override {
+    if (notification_ != nullptr) return true;
+    DEV_BROADCAST_DEVICEINTERFACE_W filter = {};
+    filter.dbcc_size = sizeof(filter);
+    filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    filter.dbcc_classguid = kHidInterfaceClass;
+    notification_ = RegisterDeviceNotificationW(window_, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
+    return notification_ != nullptr;
+  }
+
+  // The system sets a window's timers only from its own thread; Wine does not check.
+  bool SetTimer(uint32_t timer, uint32_t ms) override {
+    return OnOwnThread() && ::SetTimer(window_, timer, ms, nullptr) != 0;
+  }
+
+  void KillTimer(uint32_t timer) override {
+    if (OnOwnThread()) ::KillTimer(window_, timer);
+  }
+
+  bool Post(uint32_t request, intptr_t value) override {
+    return PostMessageW(window_, kMsgRequest, request, value) != FALSE;
   }
 
   bool DeviceName(uintptr_t device, char16_t* name, uint32_t capacity) override {
@@ -106,6 +140,26 @@ class WinInputWindow : public InputWindow {
     handler_->OnRawInput(event);
   }
 
+  // Arrival and removal of a device interface, while the window watches them; other
+  // changes and other kinds of devices are not ours.
+  void OnDeviceChange(WPARAM change, LPARAM data) {
+    if (notification_ == nullptr || (change != DBT_DEVICEARRIVAL && change != DBT_DEVICEREMOVECOMPLETE)) return;
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (header == nullptr || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return;
+    constexpr size_t kNameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    if (header->dbch_size <= kNameOffset) return;
+    const auto* broadcast = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(data);
+    const size_t length = wcsnlen(broadcast->dbcc_name, (header->dbch_size - kNameOffset) / sizeof(wchar_t));
+    const auto* name = reinterpret_cast<const char16_t*>(broadcast->dbcc_name);
+    if (change == DBT_DEVICEARRIVAL) {
+      handler_->OnInterfaceArrived(name, length);
+    } else {
+      handler_->OnInterfaceRemoved(name, length);
+    }
+  }
+
+  RawInputHandler& handler() { return *handler_; }
+
   // A virtual device's report: HID input from a device handle that names the report.
   void OnVirtualReport(const VirtualReport* report) {
     RawInputEvent event;
@@ -120,22 +174,37 @@ class WinInputWindow : public InputWindow {
   }
 
  private:
+  bool OnOwnThread() const { return GetWindowThreadProcessId(window_, nullptr) == GetCurrentThreadId(); }
+
   HWND window_;
   RawInputHandler* handler_;
   const VirtualReport* virtual_report_ = nullptr;
+  HDEVNOTIFY notification_ = nullptr;
   WinMessageLoop loop_{true};
 };
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INPUT) {
-    auto* owner = reinterpret_cast<WinInputWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (owner != nullptr) owner->OnInput(reinterpret_cast<HRAWINPUT>(lparam));
-  }
-  if (message == kMsgVirtualReport) {
-    auto* owner = reinterpret_cast<WinInputWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (owner == nullptr) return 0;
-    owner->OnVirtualReport(reinterpret_cast<const VirtualReport*>(lparam));
-    return 1;
+  auto* owner = reinterpret_cast<WinInputWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (owner == nullptr) return DefWindowProcW(window, message, wparam, lparam);
+  switch (message) {
+    case WM_INPUT:
+      owner->OnInput(reinterpret_cast<HRAWINPUT>(lparam));
+      break;  // the system cleans up after WM_INPUT in DefWindowProc
+    case kMsgVirtualReport:
+      owner->OnVirtualReport(reinterpret_cast<const VirtualReport*>(lparam));
+      return 1;
+    case WM_DEVICECHANGE:
+      owner->OnDeviceChange(wparam, lparam);
+      return TRUE;
+    case WM_POWERBROADCAST:
+      owner->handler().OnPowerBroadcast(static_cast<uint32_t>(wparam));
+      return TRUE;
+    case WM_TIMER:
+      owner->handler().OnTimer(static_cast<uint32_t>(wparam));
+      return 0;
+    case kMsgRequest:
+      owner->handler().OnRequest(static_cast<uint32_t>(wparam), lparam);
+      return 0;
   }
   return DefWindowProcW(window, message, wparam, lparam);
 }
