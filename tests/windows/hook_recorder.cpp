@@ -5,7 +5,9 @@
 namespace px::test {
 namespace {
 
-constexpr auto kPatience = std::chrono::seconds(5);
+// Generous: on a loaded machine Wine hands each injected event to every low-level hook
+// in turn, each on its own thread, and the last can come seconds late.
+constexpr auto kPatience = std::chrono::seconds(15);
 
 HookRecorder* g_recorder = nullptr;
 
