@@ -12,7 +12,7 @@
 namespace px::input {
 
 // Usage pages and usages the window registers for, in order; the first two always,
-// all of them when simple-mode bit 2 is set.
+// all of them when simple-mode value 2 (bit 1) is set.
 constexpr os::RawInputUsage kRawInputUsages[] = {{0x0001, 0x0002}, {0xFF18, 0x0001}, {0xFF29, 0x0001},
                                                  {0xFF31, 0x0001}, {0xFF23, 0x0001}, {0xFF9A, 0x0001},
                                                  {0xFF28, 0x0001}, {0xFFBB, 0x0001}};
