@@ -1,7 +1,6 @@
-// The firmware exports: upgrades run on a detached worker thread that owns copies of
-// the host's path or buffer; the identity of a gaming firmware file is read at once.
+// The firmware exports: upgrades run on a device worker that owns copies of the host's
+// path or buffer; the identity of a gaming firmware file is read at once.
 #include <algorithm>
-#include <thread>
 #include <vector>
 
 #include "core/text.h"
@@ -9,6 +8,7 @@
 #include "devices/firmware/firmware_container.h"
 #include "devices/firmware/firmware_identity.h"
 #include "devices/firmware/loaders.h"
+#include "devices/workers.h"
 
 namespace px::devices::firmware {
 namespace {
@@ -88,9 +88,9 @@ extern "C" PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const uint8_t* d
   const auto upgrade = record.operations.upgrade_data;
   if (record.unique_id == 0 || upgrade == nullptr || (data == nullptr && length > 0)) return 0;
   std::vector<uint8_t> copy(data, data + std::min(length, fw::kLargestCopy));
-  std::thread([unique_id, upgrade, copy = std::move(copy), option, option2] {
+  px::devices::StartWorker([unique_id, upgrade, copy = std::move(copy), option, option2] {
     upgrade(unique_id, copy.data(), static_cast<uint32_t>(copy.size()), option, option2);
-  }).detach();
+  });
   return 1;
 }
 
@@ -101,9 +101,9 @@ PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const PX_CHAR* path, int op
   std::vector<PX_CHAR> copy;
   for (char16_t c : px::core::TextFrom(path, fw::kMaxPath)) copy.push_back(static_cast<PX_CHAR>(c));
   copy.push_back(0);
-  std::thread([unique_id, upgrade, copy = std::move(copy), option, option2] {
+  px::devices::StartWorker([unique_id, upgrade, copy = std::move(copy), option, option2] {
     upgrade(unique_id, copy.data(), option, option2);
-  }).detach();
+  });
   return 1;
 }
 
