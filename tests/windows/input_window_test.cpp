@@ -180,4 +180,25 @@ TEST_F(InputWindowTest, ATimerSetOnTheWindowsThreadFiresThere) {
   EXPECT_EQ(Lines(), "") << "killed when it fired";
 }
 
+TEST_F(InputWindowTest, VirtualReportsAreTakenOnlyWithTheProcessKey) {
+  const Text path = u"\\\\?\\hid#virtual_loyal";
+  const uint8_t report[] = {4, 2, 0, 0, 0, 0, 0, 0};
+  EXPECT_TRUE(raw_input_.DeliverReport(path, report, sizeof(report)));
+  EXPECT_EQ(Lines(1), "raw input\n");
+
+  // The port's private message, as another program could send it: a well-formed report
+  // (laid out as the port's own) is still refused without the process's key, since a
+  // pointer from another program would point anywhere.
+  struct {
+    const Text* path;
+    const uint8_t* report;
+    uint32_t size;
+  } message = {&path, report, sizeof(report)};
+  constexpr UINT kVirtualReportMessage = WM_APP + 0x3A0;
+  for (WPARAM key : {WPARAM{0}, WPARAM{1}, ~WPARAM{0}}) {
+    EXPECT_EQ(SendMessageW(hwnd_, kVirtualReportMessage, key, reinterpret_cast<LPARAM>(&message)), 0) << key;
+  }
+  EXPECT_EQ(Lines(), "");
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
+#include <random>
 
 #include "os/win32/win32_platform.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"Window";
 // A vendor report of a virtual device, sent to the window with its lparam pointing to a
-// VirtualReport; handled like the HID input of WM_INPUT.
+// VirtualReport and the process's key in wparam; handled like the HID input of WM_INPUT.
 constexpr UINT kMsgVirtualReport = WM_APP + 0x3A0;
 constexpr UINT kVirtualReportTimeoutMs = 5000;
 // A request posted with InputWindow::Post: the request in wparam, its value in lparam.
@@ -30,6 +31,16 @@ struct VirtualReport {
 
 // The raw-input window that runs now, for virtual devices' reports.
 std::atomic<HWND> g_current_window{nullptr};
+
+// Any program may send the window a message, and a pointer is only good in this process:
+// a virtual report is taken only with this key, which no other process knows.
+WPARAM VirtualReportKey() {
+  static const WPARAM key = [] {
+    std::random_device random;
+    return (static_cast<WPARAM>(random()) << 32 | random()) | 1;
+  }();
+  return key;
+}
 
 class WinInputWindow : public InputWindow {
  public:
@@ -191,6 +202,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
       owner->OnInput(reinterpret_cast<HRAWINPUT>(lparam));
       break;  // the system cleans up after WM_INPUT in DefWindowProc
     case kMsgVirtualReport:
+      if (wparam != VirtualReportKey()) return 0;
       owner->OnVirtualReport(reinterpret_cast<const VirtualReport*>(lparam));
       return 1;
     case WM_DEVICECHANGE:
@@ -244,8 +256,9 @@ bool WinRawInput::DeliverReport(const Text& path, const uint8_t* report, uint32_
   if (window == nullptr) return false;
   const VirtualReport message = {&path, report, size};
   DWORD_PTR handled = 0;
-  const LRESULT sent = SendMessageTimeoutW(window, kMsgVirtualReport, 0, reinterpret_cast<LPARAM>(&message),
-                                           SMTO_NORMAL, kVirtualReportTimeoutMs, &handled);
+  const LRESULT sent = SendMessageTimeoutW(window, kMsgVirtualReport, VirtualReportKey(),
+                                           reinterpret_cast<LPARAM>(&message), SMTO_NORMAL, kVirtualReportTimeoutMs,
+                                           &handled);
   return sent != 0 && handled == 1;
 }
 
