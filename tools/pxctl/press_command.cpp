@@ -32,7 +32,7 @@ bool ParseVirtualButton(const char* text, int* button) {
   return true;
 }
 
-int PressVirtualButton(const char* device, int button) {
+bool PressVirtualButton(const char* device, int button) {
   const auto give_up = std::chrono::steady_clock::now() + kWindowWait;
   int result = px_pressVirtualButton(device, button);
   while (result == kNotYet && std::chrono::steady_clock::now() < give_up) {
@@ -41,7 +41,10 @@ int PressVirtualButton(const char* device, int button) {
   }
   std::printf("press %s %d: %d\n", device, button, result);
   std::fflush(stdout);
-  return result;
+  if (result == kPressed) return true;
+  std::fprintf(stderr, "pxctl: no virtual device \"%s\" with button %d (PXLIB_VIRTUAL_DEVICES names them)\n", device,
+               button);
+  return false;
 }
 
 int RunPressCommand(int argc, char** argv) {
@@ -49,12 +52,7 @@ int RunPressCommand(int argc, char** argv) {
   int button = 0;
   if (argc != 4 || !ParseVirtualButton(argv[3], &button)) return kMalformed;
   std::printf("library started: %d\n", PX_InitLib(PrintPressEvent, nullptr, 0));
-  const int result = PressVirtualButton(argv[2], button);
+  const bool pressed = PressVirtualButton(argv[2], button);
   PX_FreeLib();
-  if (result != kPressed) {
-    std::fprintf(stderr, "pxctl: no virtual device \"%s\" with button %d (PXLIB_VIRTUAL_DEVICES names them)\n",
-                 argv[2], button);
-    return 1;
-  }
-  return 0;
+  return pressed ? 0 : 1;
 }

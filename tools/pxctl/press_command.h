@@ -10,6 +10,6 @@ int RunPressCommand(int argc, char** argv);
 bool ParseVirtualButton(const char* text, int* button);
 
 // Presses and releases `button` of the virtual device DEVICE in a library already
-// started, waiting up to 10 s for its raw-input window; prints the outcome and returns
-// px_pressVirtualButton's result.
-int PressVirtualButton(const char* device, int button);
+// started, waiting up to 10 s for its raw-input window; prints the outcome, and why
+// when there was no such button. True when it was pressed.
+bool PressVirtualButton(const char* device, int button);

@@ -26,7 +26,6 @@ namespace {
 using px::config::BUTTON_SETTING_DEF;
 
 constexpr int kMalformed = 2;
-constexpr int kPressed = 1;
 constexpr int kEnumerationSeconds = 30;
 constexpr long kMaxSeconds = 24 * 60 * 60;
 constexpr auto kPressPause = std::chrono::milliseconds(300);  // lets one press's output come before the next
@@ -108,11 +107,7 @@ bool PressAll(const std::vector<Press>& presses) {
     return false;
   }
   for (const Press& press : presses) {
-    if (PressVirtualButton(press.device, press.button) != kPressed) {
-      std::fprintf(stderr, "pxctl: no virtual device \"%s\" with button %d (PXLIB_VIRTUAL_DEVICES names them)\n",
-                   press.device, press.button);
-      return false;
-    }
+    if (!PressVirtualButton(press.device, press.button)) return false;
     std::this_thread::sleep_for(kPressPause);
   }
   return true;
