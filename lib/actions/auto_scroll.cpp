@@ -18,8 +18,12 @@ void RestartTimer(uint32_t delay_ms) {
 void SetAutoScrollTimer(AutoScrollTimer timer) { g_timer.store(timer); }
 
 void StartAutoScroll(int32_t step) {
-  Modes().auto_scroll_step.store(step);
-  if (step == 0) return RestartTimer(0);
+  const int32_t previous = Modes().auto_scroll_step.exchange(step);
+  // Clearing a step that was already 0 posts nothing: the timer repeats only while one is set.
+  if (step == 0) {
+    if (previous != 0) RestartTimer(0);
+    return;
+  }
   AddPendingScroll(step);
   RestartTimer(kAutoScrollFirstRepeatMs);
 }

@@ -119,6 +119,20 @@ TEST_F(AutoScrollTest, ClearingTheModesStopsTheTimer) {
   EXPECT_EQ(actions::Modes().auto_scroll_step.load(), 0);
 }
 
+// Escape (in the keyboard hook) and every device departure clear the modes: with no step
+// set there is no timer to stop, and nothing goes to the window.
+TEST_F(AutoScrollTest, ClearingWithNoStepSetAsksNothingOfTheWindow) {
+  static std::atomic<int> requests{0};
+  actions::SetAutoScrollTimer([](uint32_t) { requests.fetch_add(1); });
+  input::ClearActionModes();
+  EXPECT_EQ(requests.load(), 0);
+  Press(29, true);
+  Press(29, false);
+  EXPECT_EQ(requests.load(), 2) << "the press starts the timer, the release stops it";
+  input::ClearActionModes();
+  EXPECT_EQ(requests.load(), 2);
+}
+
 TEST_F(AutoScrollTest, WithoutAWindowThePressTakesOneStepAndNoRepeats) {
   CloseWindow();
   Press(28, true);
