@@ -1,11 +1,7 @@
 #include "actions/worker.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "actions/executor.h"
 #include "os/platform.h"
@@ -13,56 +9,26 @@
 namespace px::actions {
 namespace {
 
-constexpr int kQueueCapacity = 32;
+// The worker that actions post to: set while one runs. Workers are never destroyed
+// while they run (Stop clears this first).
+std::atomic<Worker*> g_running{nullptr};
 
-class Worker {
- public:
-  bool Start();
-  void Stop();
-  bool Post(const WorkerJob& job);
-  bool HoldsInput() const { return input_jobs_.load() > 0; }
-  void WaitUntilIdle();
-
- private:
-  void Run();
-  bool Take(WorkerJob* job);
-  bool Ended();
-  void Finish(const WorkerJob& job);
-
-  std::mutex lock_;
-  std::condition_variable idle_;
-  std::unique_ptr<os::Event> wake_up_;  // auto-reset: set once per post
-  std::thread thread_;
-  bool running_ = false;  // takes new jobs
-  WorkerJob queue_[kQueueCapacity];
-  int head_ = 0;
-  int queued_ = 0;
-  int unfinished_ = 0;  // queued or running
-  std::atomic<int> input_jobs_{0};
-};
-
-// Never destroyed: a process may end while the thread runs, and destroying a running
-// std::thread would end it abnormally.
-Worker& TheWorker() {
-  static Worker* worker = new Worker;
-  return *worker;
-}
+}  // namespace
 
 bool Worker::Start() {
-  os::Platform& os = os::Current();
   std::lock_guard<std::mutex> hold(lock_);
-  if (running_) return false;
-  if (!wake_up_) wake_up_ = os.sync->CreateEvent(false, false, false);
+  if (running_) return true;
+  if (!wake_up_) wake_up_ = os_.sync->CreateEvent(false, false, false);
   if (!wake_up_) return false;
   // The thread runs the library's code: the module stays loaded until it has ended.
-  os.resources->HoldOwnModule();
-  try {
-    thread_ = std::thread(&Worker::Run, this);
-  } catch (const std::system_error&) {
-    os.resources->ReleaseOwnModule();
+  os_.resources->HoldOwnModule();
+  thread_ = threads_.Start("action worker", [this] { Run(); });
+  if (!thread_) {
+    os_.resources->ReleaseOwnModule();
     return false;
   }
   running_ = true;
+  g_running.store(this);
   return true;
 }
 
@@ -72,16 +38,19 @@ void Worker::Stop() {
     if (!running_) return;
     running_ = false;
   }
+  Worker* self = this;
+  g_running.compare_exchange_strong(self, nullptr);
   wake_up_->Set();
-  thread_.join();
-  os::Current().resources->ReleaseOwnModule();
+  thread_->Join();
+  thread_.reset();
+  os_.resources->ReleaseOwnModule();
 }
 
 bool Worker::Post(const WorkerJob& job) {
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (!running_ || queued_ == kQueueCapacity) return false;
-    queue_[(head_ + queued_) % kQueueCapacity] = job;
+    if (!running_ || queued_ == kWorkerQueueCapacity) return false;
+    queue_[(head_ + queued_) % kWorkerQueueCapacity] = job;
     ++queued_;
     ++unfinished_;
     if (job.injects) ++input_jobs_;
@@ -96,7 +65,7 @@ void Worker::WaitUntilIdle() {
 }
 
 void Worker::Run() {
-  const std::unique_ptr<os::ComSession> com = os::Current().shell->OpenComSession();
+  const std::unique_ptr<os::ComSession> com = os_.shell->OpenComSession();
   WorkerJob job;
   for (;;) {
     while (Take(&job)) {
@@ -112,7 +81,7 @@ bool Worker::Take(WorkerJob* job) {
   std::lock_guard<std::mutex> hold(lock_);
   if (queued_ == 0) return false;
   *job = queue_[head_];
-  head_ = (head_ + 1) % kQueueCapacity;
+  head_ = (head_ + 1) % kWorkerQueueCapacity;
   --queued_;
   return true;
 }
@@ -129,16 +98,18 @@ void Worker::Finish(const WorkerJob& job) {
   if (--unfinished_ == 0) idle_.notify_all();
 }
 
-}  // namespace
+bool PostToWorker(const WorkerJob& job) {
+  Worker* worker = g_running.load();
+  return worker != nullptr && worker->Post(job);
+}
 
-bool StartWorker() { return TheWorker().Start(); }
+bool WorkerHoldsInput() {
+  Worker* worker = g_running.load();
+  return worker != nullptr && worker->HoldsInput();
+}
 
-void StopWorker() { TheWorker().Stop(); }
-
-bool PostToWorker(const WorkerJob& job) { return TheWorker().Post(job); }
-
-bool WorkerHoldsInput() { return TheWorker().HoldsInput(); }
-
-void WaitForWorker() { TheWorker().WaitUntilIdle(); }
+void WaitForWorker() {
+  if (Worker* worker = g_running.load()) worker->WaitUntilIdle();
+}
 
 }  // namespace px::actions

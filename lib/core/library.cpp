@@ -1,28 +1,21 @@
-// PX_InitLib, PX_FreeLib, PX_Stop and the setters.
+// The model table, the wake-up event and the setters.
 #include "core/library.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
 
-#include "actions/worker.h"
-#include "core/host_events.h"
 #include "core/settings.h"
 #include "core/text.h"
-#include "input/input_threads.h"
 #include "os/platform.h"
 
 namespace px::core {
 namespace {
 
 struct LibraryState {
-  std::mutex start_lock;  // serialises PX_InitLib calls
-  bool initialised = false;
+  std::mutex wake_up_lock;  // serialises the event's creation
   std::unique_ptr<os::Event> wake_up;
-  std::unique_ptr<os::NamedMutex> exchange_mutex;
-  std::unique_ptr<os::NamedMutex> presence_mutex;
   ModelTable models{};
 };
 
@@ -42,6 +35,8 @@ void CopyModelTable(ModelTable& models, const PX_MODEL_FILTER* table, int count)
 
 const ModelTable& Models() { return State().models; }
 
+void SetModelTable(const PX_MODEL_FILTER* table, int count) { CopyModelTable(State().models, table, count); }
+
 void WakeScrollThread() {
   os::Event* event = State().wake_up.get();
   if (event != nullptr) event->Set();
@@ -49,57 +44,15 @@ void WakeScrollThread() {
 
 os::Event* WakeUpEvent() { return State().wake_up.get(); }
 
-namespace {
-
-// The library's long-lived threads, in the order they start; they stop in reverse.
-void StartLibraryThreads() {
-  actions::StartWorker();
-  input::StartInputThreads();
+void OpenWakeUpEvent(os::SyncPort& sync) {
+  LibraryState& state = State();
+  std::lock_guard<std::mutex> hold(state.wake_up_lock);
+  if (!state.wake_up) state.wake_up = sync.CreateEvent(false, false, false);
 }
 
-void StopLibraryThreads() {
-  input::StopInputThreads();
-  actions::StopWorker();
-}
-
-}  // namespace
 }  // namespace px::core
 
 using px::core::Settings;
-
-extern "C" PXLIB_API int PX_InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FILTER* table, int count) {
-  auto& state = px::core::State();
-  std::lock_guard<std::mutex> hold(state.start_lock);
-  Settings().is_win11.store(isWin11());
-  px::os::Platform& os = px::os::Current();
-  // Auto-reset, unsignalled until there is work, and not inherited by programs the host
-  // starts.
-  if (!state.wake_up) state.wake_up = os.sync->CreateEvent(false, false, false);
-  if (state.initialised) return 0;
-  state.initialised = true;
-  px::core::CopyModelTable(state.models, table, count);
-  px::core::SetHostCallback(callback);
-  state.exchange_mutex = os.sync->CreateNamedMutex(u"Local\\px_2801MLIB");
-  state.presence_mutex = os.sync->CreateNamedMutex(u"Local\\px_HIGHTLAP");
-  px::core::StartLibraryThreads();
-  return 1;
-}
-
-extern "C" PXLIB_API void PX_FreeLib(void) {
-  px::core::ClearHostCallbackAndWait();
-  px::core::StopLibraryThreads();
-}
-
-extern "C" PXLIB_API void PX_Stop(void) {
-  px::os::ShellCommand command;
-  command.verb = u"open";
-  // By its full path: a bare name would be looked up through the search path.
-  command.file = px::os::Current().shell->ExpandEnvironment(u"%SystemRoot%\\System32\\taskkill.exe");
-  command.parameters = u"/IM \"zel_service.exe\" /T /F";
-  command.show = px::os::kShowHidden;
-  px::os::Current().shell->Execute(command);
-  px::input::StopInputThreads();
-}
 
 extern "C" PXLIB_API void PX_SetAppHWND(PX_HWND window) {
   Settings().app_window.store(window);

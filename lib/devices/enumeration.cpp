@@ -35,18 +35,23 @@ struct ProbeGroup {
   size_t running = 0;
 };
 
+void CountProbeWorkerEnded(ProbeGroup& group) {
+  std::lock_guard<std::mutex> hold(group.lock);
+  --group.running;
+  group.finished.notify_all();
+}
+
 std::shared_ptr<ProbeGroup> ProbeAll(std::vector<std::u16string> paths) {
   auto group = std::make_shared<ProbeGroup>();
   auto shared_paths = std::make_shared<const std::vector<std::u16string>>(std::move(paths));
   const size_t workers = std::min(shared_paths->size(), kMaxProbeWorkers);
   group->running = workers;
   for (size_t first = 0; first < workers; ++first) {
-    StartWorker([group, shared_paths, first] {
+    const bool started = StartWorker([group, shared_paths, first] {
       for (size_t i = first; i < shared_paths->size(); i += kMaxProbeWorkers) RunProbeChain((*shared_paths)[i]);
-      std::lock_guard<std::mutex> hold(group->lock);
-      --group->running;
-      group->finished.notify_all();
+      CountProbeWorkerEnded(*group);
     });
+    if (!started) CountProbeWorkerEnded(*group);  // its interfaces stay unlisted
   }
   return group;
 }
@@ -141,8 +146,7 @@ int StartRefreshWorkers() {
     if (record.operations.refresh == nullptr || (record.flags & kUpgradeRunning)) continue;
     const uint32_t unique_id = record.unique_id;
     auto refresh = record.operations.refresh;
-    StartWorker([unique_id, refresh] { RefreshWorker(unique_id, refresh); });
-    ++started;
+    if (StartWorker([unique_id, refresh] { RefreshWorker(unique_id, refresh); })) ++started;
   }
   return started;
 }

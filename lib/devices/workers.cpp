@@ -3,9 +3,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include "os/platform.h"
+#include "os/threads.h"
 
 namespace px::devices {
 namespace {
@@ -21,22 +21,28 @@ Workers& State() {
   return *workers;
 }
 
+void CountEnded(Workers& state) {
+  std::lock_guard<std::mutex> hold(state.lock);
+  --state.running;
+  state.finished.notify_all();
+}
+
 }  // namespace
 
-void StartWorker(std::function<void()> work) {
+bool StartWorker(std::function<void()> work) {
   Workers& state = State();
   {
     std::lock_guard<std::mutex> hold(state.lock);
     ++state.running;
   }
   const uint64_t starter_now = os::Current().clock->NowMs();
-  std::thread([work = std::move(work), starter_now, &state] {
+  const bool started = os::Threads().StartDetached("device worker", [work = std::move(work), starter_now, &state] {
     os::Current().clock->StartTimeline(starter_now);
     work();
-    std::lock_guard<std::mutex> hold(state.lock);
-    --state.running;
-    state.finished.notify_all();
-  }).detach();
+    CountEnded(state);
+  });
+  if (!started) CountEnded(state);
+  return started;
 }
 
 int RunningWorkers() {

@@ -1,6 +1,7 @@
-// Device worker threads (probes, enumerations, refreshes). They run detached, each on its
-// own time line of the clock port, and are counted so that nothing waits for them by
-// handle.
+// Device worker threads (probes, enumerations, refreshes, re-probes, upgrades). They run
+// detached, each on its own time line of the clock port and each holding the library's
+// module until it ends (a host may unload the library meanwhile), and are counted so
+// that nothing waits for them by handle: PX_FreeLib waits for the count, with a bound.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,8 @@
 
 namespace px::devices {
 
-void StartWorker(std::function<void()> work);
+// False when no thread could be made: then `work` does not run.
+bool StartWorker(std::function<void()> work);
 
 // Workers running now.
 int RunningWorkers();

@@ -256,6 +256,10 @@ class Event {
   // Wait, while the calling thread's window messages are dispatched: a thread that
   // owns windows or COM objects keeps answering them.
   virtual bool WaitDispatching(uint32_t timeout_ms) = 0;
+  // Wait, while the messages that other threads send to the calling thread's windows
+  // are answered; posted messages stay queued. For a host's thread inside an export: a
+  // thread that waits for it may be waiting for such an answer.
+  virtual bool WaitAnsweringSent(uint32_t timeout_ms) = 0;
 };
 
 class NamedMutex {

@@ -10,7 +10,6 @@
 #include "actions/action_state.h"
 #include "actions/auto_scroll.h"
 #include "input/input_state.h"
-#include "input/input_threads.h"
 #include "input/library_devices.h"
 #include "input/raw_input.h"
 #include "sim_fixture.h"
@@ -33,7 +32,6 @@ class AutoScrollTest : public SimTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
-    input::StopInputThreads();
     input::ClearActionModes();
     actions::Modes().pending_scroll.store(0);
     foreign_calls_ = sim.raw_input.ForeignTimerCalls();

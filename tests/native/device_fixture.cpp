@@ -72,8 +72,7 @@ void DeviceTest::TearDown() {
 }
 
 void DeviceTest::SetModels(std::vector<PX_MODEL_FILTER> rows) {
-  auto& models = const_cast<core::ModelTable&>(core::Models());
-  core::CopyModelTable(models, rows.data(), static_cast<int>(rows.size()));
+  core::SetModelTable(rows.data(), static_cast<int>(rows.size()));
 }
 
 std::vector<RecordedEvent> DeviceTest::Events() {

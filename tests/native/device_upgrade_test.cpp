@@ -3,14 +3,18 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include "core/host_events.h"
 #include "device_fixture.h"
 #include "devices/enumeration.h"
+#include "devices/workers.h"
 #include "devices/firmware/firmware_container.h"
 #include "devices/firmware/firmware_settings.h"
 #include "devices/protocols/par2403_frames.h"
@@ -38,6 +42,15 @@ void RecordUpgrade(HostEvent event) {
   if (progress.phase == PX_UPGRADE_FINISHED) g_finished.notify_all();
 }
 
+// A worker drops its hold as the last thing it does, after it is no longer counted: the
+// holds settle a moment after the count (real time, bounded).
+bool HoldsSettleAt(int holds) {
+  for (int i = 0; i < 10000 && sim::Sim().resources.OwnModuleHolds() != holds; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return sim::Sim().resources.OwnModuleHolds() == holds;
+}
+
 class DeviceUpgradeTest : public DeviceTest {
  protected:
   void SetUp() override {
@@ -61,6 +74,16 @@ class DeviceUpgradeTest : public DeviceTest {
       return !g_events.empty() && g_events.back().phase == PX_UPGRADE_FINISHED;
     });
     return g_events.empty() ? PX_UPGRADE_PROGRESS{} : g_events.back();
+  }
+
+  // A listed PAR2801 once the enumeration's workers have gone, their holds included;
+  // the upgrade events listened to.
+  PX_ITEM_DEF Par2801Settled() {
+    Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
+    const PX_ITEM_DEF record = EnumerateFirst();
+    WaitForWorkers();
+    EXPECT_TRUE(HoldsSettleAt(1));  // the test's action worker alone
+    return record;
   }
 
   static int Upgrade(const PX_ITEM_DEF& record, const std::vector<uint8_t>& file, int option = 0) {
@@ -358,6 +381,59 @@ TEST_F(DeviceUpgradeTest, ExportsCopyTheirInputAndRunOnAWorker) {
   EXPECT_EQ(Status(WaitForFinish()), static_cast<uint32_t>(PX_UPGRADE_REFUSED));
 
   EXPECT_EQ(PX_UpgradeFirmware(999, file.data(), 10, 0, 0), 0);
+}
+
+std::atomic<int> g_holds_while_writing{-1};
+
+void RecordHoldsWhileWriting(HostEvent event) {
+  const auto* progress = reinterpret_cast<const PX_UPGRADE_PROGRESS*>(event.data);
+  if (event.kind == PX_EVENT_FIRMWARE_PROGRESS && progress->phase == PX_UPGRADE_WRITING) {
+    g_holds_while_writing.store(sim::Sim().resources.OwnModuleHolds());
+  }
+  RecordUpgrade(event);
+}
+
+// A host that unloads the library during an upgrade must not pull the code from under
+// the worker: it holds the module until it has ended.
+TEST_F(DeviceUpgradeTest, TheUpgradeWorkerHoldsTheModuleWhileItRuns) {
+  const PX_ITEM_DEF record = Par2801Settled();
+  const int holds_before = 1;  // the test's action worker
+  core::SetHostCallback(RecordHoldsWhileWriting);
+  const std::vector<uint8_t> file = Container(Par2801Image(3584));
+  ASSERT_EQ(PX_UpgradeFirmware(record.unique_id, file.data(), static_cast<uint32_t>(file.size()), 0, 0), 1);
+  EXPECT_EQ(Status(WaitForFinish()), static_cast<uint32_t>(PX_UPGRADE_IN_LOADER));
+  EXPECT_EQ(g_holds_while_writing.load(), holds_before + 1);
+  WaitForWorkers();
+  EXPECT_TRUE(HoldsSettleAt(holds_before));
+}
+
+// When the system makes no more threads, the exports that start device workers fail
+// plainly: nothing runs, nothing is counted, no hold stays behind.
+TEST_F(DeviceUpgradeTest, ExportsThatNeedAThreadFailWithoutOne) {
+  const PX_ITEM_DEF record = Par2801Settled();
+  const int holds_before = 1;  // the test's action worker
+  const std::vector<uint8_t> file = Container(Par2801Image(3584));
+  const PX_CHAR path[] = {'f', 'w', '.', 'b', 'i', 'n', 0};
+  struct Case {
+    const char* name;
+    int (*call)(uint32_t unique_id, const std::vector<uint8_t>& file, const PX_CHAR* path);
+  } cases[] = {
+      {"upgrade from memory",
+       [](uint32_t id, const std::vector<uint8_t>& data, const PX_CHAR*) {
+         return PX_UpgradeFirmware(id, data.data(), static_cast<uint32_t>(data.size()), 0, 0);
+       }},
+      {"upgrade from a file",
+       [](uint32_t id, const std::vector<uint8_t>&, const PX_CHAR* name) { return PX_UpgradeFirmware(id, name, 0, 0); }},
+      {"refresh", [](uint32_t, const std::vector<uint8_t>&, const PX_CHAR*) { return PX_RefreshInfo(); }},
+  };
+  sim.threads.LimitThreads(0);
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.call(record.unique_id, file, path), 0) << c.name;
+    EXPECT_EQ(devices::RunningWorkers(), 0) << c.name;
+  }
+  sim.threads.LimitThreads(-1);
+  EXPECT_TRUE(g_events.empty());
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), holds_before);
 }
 
 TEST_F(DeviceUpgradeTest, GamingFirmwareInfo) {

@@ -118,13 +118,13 @@ TEST_F(ExecutorTest, OnlyTheWorkerHoldsComForItsWholeLife) {
   EXPECT_NE(threads[0], std::this_thread::get_id());
   EXPECT_EQ(sim.shell.OpenSessions(), 1);
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 1);
-  actions::StopWorker();
+  worker.Stop();
   EXPECT_EQ(sim.shell.OpenSessions(), 0);
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
 }
 
 TEST_F(ExecutorTest, WithoutTheWorkerSlowWorkRunsHereWithComForTheCallOnly) {
-  actions::StopWorker();
+  worker.Stop();
   sim.shell.SetBrightness(50);
   EXPECT_THAT(Execute(11, {}, true), ElementsAre("shell open calc.exe"));
   EXPECT_THAT(Execute(26, {}, true), ElementsAre("brightness 40"));

@@ -11,7 +11,6 @@
 #include "input/close_tools.h"
 #include "input/hooks.h"
 #include "input/input_state.h"
-#include "input/input_threads.h"
 #include "input/trigger_table.h"
 #include "sim_fixture.h"
 
@@ -271,10 +270,10 @@ TEST_F(HookTest, HookThreadsInstallTheirHooksAndRemoveThemWhenStopped) {
   } cases[] = {{0, 3}, {1, 2}};  // mouse (unless no-filter), keyboard and foreground
   for (const Case& c : cases) {
     PX_SetNoFilter(c.no_filter);
-    input::StartInputThreads();
+    ASSERT_TRUE(library.StartInput());
     ASSERT_TRUE(WaitForHooks(c.hooks)) << c.no_filter;
     EXPECT_EQ(sim.hooks.FeedKey(Key('B', true)), 0);
-    input::StopInputThreads();
+    library.StopInput();
     EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
     EXPECT_EQ(sim.hooks.RunningLoops(), 0);
   }

@@ -1,13 +1,17 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "actions/action_state.h"
 #include "core/host_events.h"
 #include "core/library.h"
 #include "core/settings.h"
+#include "input/raw_mouse.h"
 #include "sim_fixture.h"
 
 namespace px::test {
@@ -33,35 +37,98 @@ EventSnapshot Snapshot(sim::SimEventState& event) {
   return {event.manual_reset, event.inheritable, event.signalled, event.sets};
 }
 
+// A trigger of the middle button that taps M.
+PX_TRIGGER_DEF MiddleTapsM() {
+  PX_TRIGGER_DEF middle;
+  std::memset(&middle, 0, sizeof(middle));
+  middle.mouse_button = 4;
+  middle.function.type = 2;
+  middle.function.press[0] = 1;
+  middle.function.press[1] = 'M';
+  middle.function.release[1] = 'M';
+  return middle;
+}
+
+// The starts and ends of the library's own threads, in order; device workers, which
+// come and go with the devices, are left out.
+std::vector<std::string> LibraryThreadLog(sim::SimThreads& threads) {
+  std::vector<std::string> lines;
+  for (std::string& line : threads.TakeLog()) {
+    if (line.find("device worker") == std::string::npos) lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+bool Swallowed(sim::SimHooks& hooks) {
+  os::MouseHookMessage click;
+  click.message = os::kMsgMiddleDown;
+  return hooks.FeedMouse(click) != 0;
+}
+
 // The library starts once per process, so its whole life is one test.
 TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   auto& sim = sim::Sim();
+  sim.threads.TakeLog();
+  PX_FreeLib();  // before any start: harmless
+  PX_SetTriggerEvent(MiddleTapsM());  // the trigger table lives as long as the module
   const int events_before = sim.sync.EventsCreated();
   const PX_MODEL_FILTER rows[2] = {{2, 255, 255, 255, 0, 0}, {14, 7, 1, 2, 0x093A, 0x2510}};
-  ASSERT_EQ(PX_InitLib(FirstHost, rows, 2), 1);
-  EXPECT_EQ(core::Models().count, 2);
-  EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
-  EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 1) << "the worker keeps the module loaded";
 
-  // The scroll thread's wake-up: auto-reset, not inherited, and not signalled before
-  // there is work, so a waiting thread sleeps.
+  // When the system makes no more threads, the start fails cleanly: it stops what it
+  // started, in reverse, and can be tried again.
+  sim.threads.LimitThreads(1);
+  EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
+  EXPECT_THAT(LibraryThreadLog(sim.threads), ElementsAre("start action worker", "end action worker"));
+
+  // The scroll thread's wake-up, made by the first call: auto-reset, not inherited, and
+  // not signalled before there is work, so a waiting thread sleeps.
   const auto wake_up = sim.sync.EventAt(events_before);
   ASSERT_NE(wake_up, nullptr);
   EventSnapshot event = Snapshot(*wake_up);
   EXPECT_FALSE(event.manual_reset);
   EXPECT_FALSE(event.inheritable);
   EXPECT_FALSE(event.signalled);
+
+  sim.threads.LimitThreads(3);
+  EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
+  sim.threads.LimitThreads(-1);
+  EXPECT_THAT(LibraryThreadLog(sim.threads),
+              ElementsAre("start action worker", "start scroll worker", "start raw input", "end raw input",
+                          "end scroll worker", "end action worker"));
+  EXPECT_EQ(sim.threads.Running(), 0);
+  EXPECT_FALSE(core::HasHostCallback());
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
+  EXPECT_EQ(sim.hooks.RunningLoops(), 0);
+  EXPECT_TRUE(sim.sync.NamedMutexes().empty());
+
+  ASSERT_EQ(PX_InitLib(FirstHost, rows, 2), 1);
+  EXPECT_EQ(core::Models().count, 2);
+  EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
+  EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 1) << "the worker keeps the module loaded";
+  EXPECT_THAT(LibraryThreadLog(sim.threads),
+              ElementsAre("start action worker", "start scroll worker", "start raw input", "start mouse hook",
+                          "start keyboard hook", "start foreground tracking"));
+  EXPECT_EQ(sim.sync.EventAt(events_before), wake_up) << "made once";
+
+  const int sets_before = Snapshot(*wake_up).sets;
   const uint8_t smooth_two[3] = {0, 2, 0};
   EXPECT_EQ(PX_ExecuteAction(6, smooth_two, 3, 1, nullptr), 1);
   EXPECT_EQ(PX_ExecuteAction(6, smooth_two, 3, 1, nullptr), 1);
-  EXPECT_EQ(Snapshot(*wake_up).sets, 2);  // set, never pulsed: the scroll thread cannot miss it
+  EXPECT_EQ(Snapshot(*wake_up).sets, sets_before + 2);  // set, never pulsed: the scroll thread cannot miss it
   for (int i = 0; i < 1000000 && (sim.hooks.InstalledHooks() < 3 || sim.hooks.RunningLoops() < 3); ++i) {
     std::this_thread::yield();
   }
   EXPECT_EQ(sim.hooks.RunningLoops(), 3);  // mouse hook, keyboard hook, foreground tracking
   EXPECT_EQ(sim.hooks.InstalledHooks(), 3);
   EXPECT_TRUE(sim.raw_input.WaitForWindow(10000));
+  EXPECT_TRUE(Swallowed(sim.hooks)) << "the trigger set before the start claims the middle button";
+  os::RawInputEvent middle;
+  middle.mouse.button_flags = input::kRawMiddleDown;
+  sim.input.Reset();
+  ASSERT_TRUE(sim.raw_input.Feed(middle));
+  ASSERT_EQ(sim.input.Records().size(), 1u);
+  EXPECT_EQ(sim.input.Records()[0].vk, 'M');
 
   EXPECT_EQ(PX_InitLib(SecondHost, nullptr, 0), 0);
   EXPECT_EQ(core::Models().count, 2);
@@ -70,6 +137,10 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(g_second_calls.load(), 0);
 
   PX_FreeLib();
+  EXPECT_THAT(LibraryThreadLog(sim.threads),
+              ElementsAre("end foreground tracking", "end keyboard hook", "end mouse hook", "end raw input",
+                          "end scroll worker", "end action worker"));
+  EXPECT_EQ(sim.threads.Running(), 0) << "no thread of the library is left, device workers included";
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker has ended";
   EXPECT_EQ(sim.shell.OpenSessions(), 0);
@@ -81,11 +152,14 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
   EXPECT_FALSE(sim.raw_input.WindowExists());
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_VENDOR_REPORT, 0, 0, 0}));
+  PX_FreeLib();  // a second time: harmless
+  EXPECT_TRUE(LibraryThreadLog(sim.threads).empty());
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
   EXPECT_FALSE(core::HasHostCallback());
   EXPECT_EQ(g_second_calls.load(), 0);
   EXPECT_EQ(sim.sync.NamedMutexes().size(), 2u);
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
+  EXPECT_EQ(sim.threads.Running(), 0);
 }
 
 TEST(ModelTableTest, CopiesWhatIsGivenWithinTheCapacity) {

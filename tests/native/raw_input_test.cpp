@@ -8,7 +8,6 @@
 #include "core/host_events.h"
 #include "core/settings.h"
 #include "input/input_state.h"
-#include "input/input_threads.h"
 #include "input/raw_input.h"
 #include "input/trigger_table.h"
 #include "sim_fixture.h"
@@ -60,7 +59,6 @@ class RawInputTest : public SimTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
-    input::StopInputThreads();
     input::Triggers().Clear();
     input::ClearActionModes();
     g_events.clear();
@@ -69,7 +67,7 @@ class RawInputTest : public SimTest {
     sim.raw_input.SetDeviceName(kMouse, u"\\\\?\\HID#VID_845E&PID_0001#0&0000&0&0#{378de44c}");
   }
   void TearDown() override {
-    input::StopInputThreads();
+    library.StopInput();
     core::SetHostCallback(nullptr);
     core::Settings().simple_mode = 3;
     core::Settings().raw_input_pass_through = 0;
@@ -79,7 +77,7 @@ class RawInputTest : public SimTest {
   }
 
   void Start() {
-    input::StartInputThreads();
+    ASSERT_TRUE(library.StartInput());
     ASSERT_TRUE(sim.raw_input.WaitForWindow(kRealTimeLimitMs));
     ASSERT_TRUE(WaitUntil([] { return sim::Sim().hooks.InstalledHooks() == 3; }));
   }
@@ -98,7 +96,7 @@ TEST_F(RawInputTest, WindowRegistersByTheSimpleModeAndEndsWithTheThreads) {
     EXPECT_EQ(sim.raw_input.Registrations()[0].usage, 2);
     EXPECT_EQ(sim.raw_input.Title().rfind(u"PXWIN", 0), 0u);
     EXPECT_TRUE(input::Input().raw_input_running.load());
-    input::StopInputThreads();
+    library.StopInput();
     EXPECT_FALSE(sim.raw_input.WindowExists());
     EXPECT_FALSE(input::Input().raw_input_running.load());
   }
@@ -106,7 +104,7 @@ TEST_F(RawInputTest, WindowRegistersByTheSimpleModeAndEndsWithTheThreads) {
 
 TEST_F(RawInputTest, NoWindowInSimpleModeZero) {
   core::Settings().simple_mode = 0;
-  input::StartInputThreads();
+  ASSERT_TRUE(library.StartInput());
   ASSERT_TRUE(WaitUntil([] { return sim::Sim().hooks.InstalledHooks() == 3; }));
   EXPECT_FALSE(sim.raw_input.WindowExists());
   EXPECT_FALSE(sim.raw_input.Feed(MouseEvent(input::kRawMiddleDown)));

@@ -9,7 +9,6 @@
 #include "core/host_events.h"
 #include "core/library.h"
 #include "core/settings.h"
-#include "input/input_threads.h"
 #include "input/input_state.h"
 #include "raw_mouse_fixture.h"
 
@@ -30,7 +29,6 @@ class RawMouseTest : public SimTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
-    input::StopInputThreads();  // no scroll worker takes the pending total away
     input::Triggers().Clear();
     input::ClearActionModes();
     modes.pending_scroll = 0;
@@ -138,7 +136,7 @@ TEST_F(RawMouseTest, TiltTriggerTakesTheWheelOrLeavesItToScrolling) {
 
   // Tilt flag off and no host device table: the wheel is left alone.
   core::Settings().tilt = 0;
-  core::CopyModelTable(const_cast<core::ModelTable&>(core::Models()), nullptr, 0);
+  core::SetModelTable(nullptr, 0);
   Send(kKnown, input::kRawHWheel, 120);
   EXPECT_EQ(modes.pending_scroll.load(), -1);
 

@@ -6,7 +6,6 @@
 
 #include "actions/action_state.h"
 #include "core/settings.h"
-#include "input/input_threads.h"
 #include "input/foreground.h"
 #include "input/scroll_worker.h"
 #include "sim_fixture.h"
@@ -22,7 +21,6 @@ class ScrollWorkerTest : public SimTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
-    input::StopInputThreads();  // no scroll worker takes the pending total away
     actions::Modes().pending_scroll = 0;
     core::Settings().is_win11 = false;
     sim.desktop.SetCursor({300, 200});

@@ -86,11 +86,12 @@ void SimTest::SetUp() {
   test_thread_ = std::this_thread::get_id();
   records_seen_ = 0;
   effects_seen_ = 0;
-  actions::StartWorker();
+  worker.Start();
 }
 
 void SimTest::TearDown() {
-  actions::StopWorker();
+  library.StopInput();
+  worker.Stop();
   // No test may leave modifiers held or a keyboard layout published for the next one.
   actions::SetModifierState(0);
   actions::PublishForegroundLayout(0);

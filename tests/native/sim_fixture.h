@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include "actions/worker.h"
+#include "library/library.h"
 #include "os/sim/sim_platform.h"
+#include "os/threads.h"
 #include "pxlib.h"
 
 namespace px::test {
@@ -33,6 +36,11 @@ class SimTest : public ::testing::Test {
                                    const std::u16string& text = u"");
 
   sim::SimPlatform& sim = sim::Sim();
+  // The action worker that the test's actions run on.
+  actions::Worker worker{os::Current(), os::Threads()};
+  // The library's parts on the simulated ports: tests of the input paths start its
+  // input threads (beside `worker`); they stop with the test.
+  library::Library library{os::Current(), os::Threads()};
 
  private:
   std::thread::id test_thread_;

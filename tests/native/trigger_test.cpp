@@ -118,16 +118,16 @@ TEST_F(TriggerTest, Swap45ExchangesButtonsFourAndFiveOnly) {
     uint32_t matched;
   } cases[] = {{8, 16}, {16, 8}, {24, 24}};
   for (const Case& c : cases) {
-    input::Triggers().Clear();
+    input::TriggerTable table;  // each case its own table
     PX_TRIGGER_DEF trigger = HidTrigger(1, c.given, 'A');
     trigger.swap45 = 1;
-    PX_SetTriggerEvent(trigger);
+    table.Set(trigger);
     if (c.given != c.matched) {
-      EXPECT_EQ(input::DispatchButtonEvent(HidEvent(c.given, c.given)), 0) << c.given;
+      EXPECT_EQ(table.DispatchButton(HidEvent(c.given, c.given), RecordingHost), 0) << c.given;
     }
-    EXPECT_EQ(input::DispatchButtonEvent(HidEvent(c.matched, c.matched)), 1) << c.given;
-    PX_RemoveModelTriggerEvent(trigger);
-    EXPECT_EQ(input::Triggers().Size(), 0u) << c.given;
+    EXPECT_EQ(table.DispatchButton(HidEvent(c.matched, c.matched), RecordingHost), 1) << c.given;
+    table.Remove(trigger);
+    EXPECT_EQ(table.Size(), 0u) << c.given;
   }
 }
 
@@ -247,15 +247,15 @@ TEST_F(TriggerTest, TiltTriggersByDirectionAndType) {
       {"left to the caller's scrolling", 1, 255, -1, 0, {}},
   };
   for (const Case& c : cases) {
-    input::Triggers().Clear();
+    input::TriggerTable table;  // each case its own table
     PX_TRIGGER_DEF tilt = KeyTrigger(1, 0);
     tilt.tilt_mask = c.tilt_mask;
     tilt.function.type = c.type;
     tilt.function.press[1] = 1;  // for action 1: the left button, down then up
     tilt.function.release[1] = 1;
-    PX_SetTriggerEvent(tilt);
+    table.Set(tilt);
     const uint64_t start = sim.clock.NowMs();
-    EXPECT_EQ(input::DispatchTiltEvent(Event(), c.direction), c.taken) << c.name;
+    EXPECT_EQ(table.DispatchTilt(Event(), c.direction, RecordingHost), c.taken) << c.name;
     EXPECT_EQ(TakeObservations(), c.observed) << c.name;
     EXPECT_EQ(sim.clock.NowMs() - start, c.observed.empty() ? 0u : 2u) << c.name;
   }
@@ -402,7 +402,7 @@ TEST_F(TriggerTest, ArrivingDeviceWithoutTriggers) {
   };
   const PX_MODEL_FILTER row = {2, kModel, 1, 2, kUsbVid, kUsbPid};
   for (const Case& c : cases) {
-    core::CopyModelTable(const_cast<core::ModelTable&>(core::Models()), &row, c.model_rows);
+    core::SetModelTable(&row, c.model_rows);
     core::Settings().simple_mode.store(c.simple_mode);
     PX_ITEM_DEF record = Receiver();
     if (!c.has_operation) record.operations.set_button_mask = nullptr;

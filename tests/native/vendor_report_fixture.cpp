@@ -7,7 +7,6 @@
 #include "core/host_events.h"
 #include "core/settings.h"
 #include "input/input_state.h"
-#include "input/input_threads.h"
 #include "input/reports/vendor_report.h"
 #include "input/trigger_table.h"
 
@@ -46,7 +45,6 @@ void Record(HostEvent event) {
 
 void VendorReportTest::SetUp() {
   DeviceTest::SetUp();
-  input::StopInputThreads();
   input::Triggers().Clear();
   input::ClearActionModes();
   actions::Modes().pending_scroll.store(0);
@@ -56,14 +54,14 @@ void VendorReportTest::SetUp() {
 }
 
 void VendorReportTest::TearDown() {
-  input::StopInputThreads();
+  library.StopInput();
   input::Triggers().Clear();
   core::Settings().raw_input_pass_through = 0;
   DeviceTest::TearDown();
 }
 
 void VendorReportTest::StartWindow() {
-  input::StartInputThreads();
+  ASSERT_TRUE(library.StartInput());
   ASSERT_TRUE(sim.raw_input.WaitForWindow(kRealTimeLimitMs));
   WaitForWorkers();
   TakeEvents();

@@ -23,17 +23,16 @@ class WindowNotificationTest : public DeviceTest {
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    input::StopInputThreads();
   }
   void TearDown() override {
-    input::StopInputThreads();
+    library.StopInput();
     core::Settings().simple_mode = 3;
     DeviceTest::TearDown();
   }
 
   void Start(int32_t simple_mode) {
     core::Settings().simple_mode = simple_mode;
-    input::StartInputThreads();
+    ASSERT_TRUE(library.StartInput());
     ASSERT_TRUE(sim.raw_input.WaitForWindow(kRealTimeLimitMs));
   }
 
@@ -77,7 +76,7 @@ TEST_F(WindowNotificationTest, InterfacesArriveAndLeaveOnlyWhileSimpleModeBitZer
     } else {
       EXPECT_THAT(LinesSince(before), IsEmpty());
     }
-    input::StopInputThreads();
+    library.StopInput();
     EXPECT_FALSE(sim.raw_input.Watching()) << "the registration ends with the window";
   }
 }
@@ -131,7 +130,7 @@ TEST_F(WindowNotificationTest, StoppedThreadsLeaveNoTimerAndNoRegistration) {
   ASSERT_THAT(sim.raw_input.Timers(), ElementsAre(input::kPowerResumeTimer, input::kAutoScrollTimer));
   ASSERT_TRUE(sim.raw_input.Watching());
   const int enumerations = Enumerations();
-  input::StopInputThreads();
+  library.StopInput();
   EXPECT_THAT(sim.raw_input.Timers(), IsEmpty());
   EXPECT_FALSE(sim.raw_input.Watching());
   sim.raw_input.RunTimersFor(10 * input::kPowerResumeDelayMs);

@@ -88,10 +88,10 @@ extern "C" PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const uint8_t* d
   const auto upgrade = record.operations.upgrade_data;
   if (record.unique_id == 0 || upgrade == nullptr || (data == nullptr && length > 0)) return 0;
   std::vector<uint8_t> copy(data, data + std::min(length, fw::kLargestCopy));
-  px::devices::StartWorker([unique_id, upgrade, copy = std::move(copy), option, option2] {
+  const bool started = px::devices::StartWorker([unique_id, upgrade, copy = std::move(copy), option, option2] {
     upgrade(unique_id, copy.data(), static_cast<uint32_t>(copy.size()), option, option2);
   });
-  return 1;
+  return started ? 1 : 0;
 }
 
 PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const PX_CHAR* path, int option, int option2) {
@@ -101,10 +101,10 @@ PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const PX_CHAR* path, int op
   std::vector<PX_CHAR> copy;
   for (char16_t c : px::core::TextFrom(path, fw::kMaxPath)) copy.push_back(static_cast<PX_CHAR>(c));
   copy.push_back(0);
-  px::devices::StartWorker([unique_id, upgrade, copy = std::move(copy), option, option2] {
+  const bool started = px::devices::StartWorker([unique_id, upgrade, copy = std::move(copy), option, option2] {
     upgrade(unique_id, copy.data(), option, option2);
   });
-  return 1;
+  return started ? 1 : 0;
 }
 
 extern "C" PXLIB_API PX_FIRMWARE_DEF PX_GetGamingTXFirmwareInfo(const PX_CHAR* path) {

@@ -55,11 +55,12 @@ void Release(const std::u16string& path) {
 template <class Work>
 bool StartJob(const std::u16string& path, Work work) {
   if (path.empty() || !Claim(path)) return false;
-  devices::StartWorker([path, work] {
+  const bool started = devices::StartWorker([path, work] {
     work(path);
     Release(path);
   });
-  return true;
+  if (!started) Release(path);
+  return started;
 }
 
 std::u16string PathOf(const PX_ITEM_DEF& record) {

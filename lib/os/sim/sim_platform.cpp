@@ -9,6 +9,7 @@ void SimPlatform::Reset() {
   shell.Reset();
   registry.Reset();
   resources.Reset();
+  threads.LimitThreads(-1);
 }
 
 SimPlatform& Sim() {
@@ -26,5 +27,7 @@ Platform& Current() {
                            &sim.hooks,    &sim.raw_input};
   return platform;
 }
+
+ThreadPort& Threads() { return sim::Sim().threads; }
 
 }  // namespace px::os

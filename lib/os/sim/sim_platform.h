@@ -4,16 +4,19 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "os/drawing.h"
 #include "os/platform.h"
+#include "os/threads.h"
 
 struct PX_PICTURE {
   uint32_t width;
@@ -264,11 +267,29 @@ class SimSync : public os::SyncPort {
   // The events made here, in order of creation; they live as long as the process.
   std::shared_ptr<SimEventState> EventAt(int index);
 
+  // Sends a message to a window of thread `to`, as another thread's SendMessage does:
+  // `message` runs on that thread once it waits answering sent messages
+  // (Event::WaitAnsweringSent). Returns once it has run; false when it did not within
+  // `timeout_ms` of real time (it is then dropped).
+  bool SendToThread(std::thread::id to, std::function<void()> message, uint32_t timeout_ms);
+  // For the events: whether a message waits for the calling thread, and running them.
+  bool SentToThisThread();
+  void AnswerSent();
+
  private:
+  struct Sent {
+    std::thread::id to;
+    std::function<void()> message;
+    bool answered = false;
+  };
+
   std::mutex lock_;
   std::vector<Text> mutex_names_;
   int held_mutexes_ = 0;
   std::vector<std::shared_ptr<SimEventState>> events_;
+  std::mutex sent_lock_;  // taken after an event's lock, never before
+  std::condition_variable answered_;
+  std::vector<std::shared_ptr<Sent>> sent_;
 };
 
 class SimResources : public os::ResourcePort {
@@ -285,6 +306,37 @@ class SimResources : public os::ResourcePort {
   std::mutex lock_;
   std::map<std::tuple<os::ModuleId, unsigned, Text>, std::vector<uint8_t>> resources_;
   int own_module_holds_ = 0;
+};
+
+// Threads of the simulated platform: real threads, counted, with the order in which
+// they started and ended, and refused on request. Detached threads hold the library's
+// module (SimResources) while they run.
+class SimThreads : public os::ThreadPort {
+ public:
+  explicit SimThreads(SimResources& resources) : resources_(resources) {}
+  std::unique_ptr<os::Thread> Start(std::string_view name, std::function<void()> body) override;
+  bool StartDetached(std::string_view name, std::function<void()> body) override;
+
+  // Threads whose body has not returned.
+  int Running();
+  // Waits (real time) until none runs; false when some still run after `timeout_ms`.
+  bool WaitUntilNoneRuns(uint32_t timeout_ms);
+  // The next `more` starts succeed and later ones fail, as when the system can make no
+  // more threads; -1 lifts the limit.
+  void LimitThreads(int more);
+  // "start NAME" and "end NAME" lines in the order they happened, since the last call.
+  std::vector<std::string> TakeLog();
+
+ private:
+  bool Admit(std::string_view name);
+  void Ended(const std::string& name);
+
+  SimResources& resources_;
+  std::mutex lock_;
+  std::condition_variable ended_;
+  int running_ = 0;
+  int more_allowed_ = -1;
+  std::vector<std::string> log_;
 };
 
 class SimMessageLoop;
@@ -406,6 +458,7 @@ struct SimPlatform {
   SimResources resources;
   SimHooks hooks;
   SimRawInput raw_input;
+  SimThreads threads{resources};
 
   // Back to an empty machine: no windows, monitors, files, values or records.
   void Reset();

@@ -1,4 +1,5 @@
 // Registry, synchronisation objects and module resources of the simulated platform.
+#include <algorithm>
 #include <chrono>
 
 #include "os/sim/sim_platform.h"
@@ -8,7 +9,7 @@ namespace {
 
 class SimEvent : public os::Event {
  public:
-  explicit SimEvent(std::shared_ptr<SimEventState> state) : state_(std::move(state)) {}
+  SimEvent(std::shared_ptr<SimEventState> state, SimSync& owner) : state_(std::move(state)), owner_(owner) {}
 
   void Set() override {
     std::lock_guard<std::mutex> hold(state_->lock);
@@ -33,8 +34,24 @@ class SimEvent : public os::Event {
   // The simulated threads own no windows: there are no messages to dispatch.
   bool WaitDispatching(uint32_t timeout_ms) override { return Wait(timeout_ms); }
 
+  bool WaitAnsweringSent(uint32_t timeout_ms) override {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    for (;;) {
+      owner_.AnswerSent();
+      std::unique_lock<std::mutex> hold(state_->lock);
+      const bool woken =
+          state_->changed.wait_until(hold, deadline, [&] { return state_->signalled || owner_.SentToThisThread(); });
+      if (state_->signalled) {
+        if (!state_->manual_reset) state_->signalled = false;
+        return true;
+      }
+      if (!woken) return false;
+    }
+  }
+
  private:
   std::shared_ptr<SimEventState> state_;
+  SimSync& owner_;
 };
 
 // Within one process a named mutex is a plain lock; the owner counts the holds.
@@ -95,7 +112,7 @@ std::unique_ptr<os::Event> SimSync::CreateEvent(bool manual_reset, bool signalle
   state->inheritable = inheritable;
   std::lock_guard<std::mutex> hold(lock_);
   events_.push_back(state);
-  return std::make_unique<SimEvent>(std::move(state));
+  return std::make_unique<SimEvent>(std::move(state), *this);
 }
 
 std::unique_ptr<os::NamedMutex> SimSync::CreateNamedMutex(const Text& name) {
@@ -127,6 +144,53 @@ int SimSync::EventsCreated() {
 std::shared_ptr<SimEventState> SimSync::EventAt(int index) {
   std::lock_guard<std::mutex> hold(lock_);
   return index >= 0 && index < static_cast<int>(events_.size()) ? events_[index] : nullptr;
+}
+
+bool SimSync::SendToThread(std::thread::id to, std::function<void()> message, uint32_t timeout_ms) {
+  auto sent = std::make_shared<Sent>(Sent{to, std::move(message)});
+  {
+    std::lock_guard<std::mutex> hold(sent_lock_);
+    sent_.push_back(sent);
+  }
+  std::vector<std::shared_ptr<SimEventState>> events;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    events = events_;
+  }
+  for (const auto& event : events) {  // a thread waiting answering sent messages looks again
+    std::lock_guard<std::mutex> hold(event->lock);
+    event->changed.notify_all();
+  }
+  std::unique_lock<std::mutex> hold(sent_lock_);
+  if (answered_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] { return sent->answered; })) return true;
+  sent_.erase(std::remove(sent_.begin(), sent_.end(), sent), sent_.end());
+  return false;
+}
+
+bool SimSync::SentToThisThread() {
+  std::lock_guard<std::mutex> hold(sent_lock_);
+  for (const auto& sent : sent_) {
+    if (sent->to == std::this_thread::get_id()) return true;
+  }
+  return false;
+}
+
+void SimSync::AnswerSent() {
+  for (;;) {
+    std::shared_ptr<Sent> mine;
+    {
+      std::lock_guard<std::mutex> hold(sent_lock_);
+      auto found = std::find_if(sent_.begin(), sent_.end(),
+                                [](const auto& sent) { return sent->to == std::this_thread::get_id(); });
+      if (found == sent_.end()) return;
+      mine = *found;
+      sent_.erase(found);
+    }
+    mine->message();
+    std::lock_guard<std::mutex> hold(sent_lock_);
+    mine->answered = true;
+    answered_.notify_all();
+  }
 }
 
 bool SimResources::Find(os::ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) {

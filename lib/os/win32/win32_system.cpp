@@ -46,6 +46,18 @@ class WinEvent : public Event {
     }
   }
 
+  bool WaitAnsweringSent(uint32_t timeout_ms) override {
+    const HANDLE handle = handle_.get();
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+      const DWORD result = MsgWaitForMultipleObjectsEx(1, &handle, RemainingMs(start, timeout_ms), QS_SENDMESSAGE, 0);
+      if (result == WAIT_OBJECT_0) return true;
+      if (result != WAIT_OBJECT_0 + 1) return false;  // timed out or failed
+      MSG message;
+      PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);  // answers the sent messages
+    }
+  }
+
  private:
   OwnedHandle handle_;
 };
