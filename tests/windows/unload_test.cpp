@@ -1,5 +1,7 @@
 // A host that loads PXLIB.dll at run time and unloads it right after a double click,
-// whose clicks come 20 ms apart. Nothing of the library may run after the unload.
+// whose clicks come 20 ms apart, or during a firmware upgrade of a virtual PAR2801
+// (PXLIB_VIRTUAL_DEVICES=par2801, set by the test's registration). Nothing of the library
+// may run after the unload.
 #include <gtest/gtest.h>
 
 #ifndef NOMINMAX
@@ -7,6 +9,12 @@
 #endif
 #include <windows.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "devices/firmware/firmware_container.h"
+#include "devices/firmware/firmware_settings.h"
 #include "pxlib.h"
 #include "suite_hooks.h"
 
@@ -15,6 +23,9 @@ namespace {
 using InitLibFunction = int (*)(PX_HOST_CALLBACK, const PX_MODEL_FILTER*, int);
 using FreeLibFunction = void (*)();
 using ExecuteActionFunction = int (*)(uint8_t, const uint8_t*, int, int, const PX_CHAR*);
+using FindAllDeviceFunction = int (*)();
+using DeviceAtFunction = PX_ITEM_DEF (*)(int);
+using UpgradeFunction = int (*)(uint32_t, const uint8_t*, uint32_t, int, int);
 
 constexpr uint8_t kDoubleClick = 5;
 constexpr size_t kDoubleClickEvents = 4;
@@ -24,6 +35,9 @@ struct Library {
   InitLibFunction init = nullptr;
   FreeLibFunction free = nullptr;
   ExecuteActionFunction execute = nullptr;
+  FindAllDeviceFunction find_all = nullptr;
+  DeviceAtFunction device_at = nullptr;
+  UpgradeFunction upgrade = nullptr;
 };
 
 template <class Function>
@@ -38,10 +52,38 @@ Library Load() {
   library.init = Export<InitLibFunction>(library.module, "PX_InitLib");
   library.free = Export<FreeLibFunction>(library.module, "PX_FreeLib");
   library.execute = Export<ExecuteActionFunction>(library.module, "PX_ExecuteAction");
+  library.find_all = Export<FindAllDeviceFunction>(library.module, "PX_FindAllDevice");
+  library.device_at = Export<DeviceAtFunction>(library.module, "PX_GetDeviceInfoByIndex");
+  library.upgrade = Export<UpgradeFunction>(library.module, "PX_UpgradeFirmware");
   return library;
 }
 
 bool Loaded() { return GetModuleHandleW(L"PXLIB.dll") != nullptr; }
+
+// Waits (real time, bounded) until the library has left the process.
+bool UnloadedWithin(std::chrono::seconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (Loaded() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return !Loaded();
+}
+
+bool IsPar2801(int family) {
+  return family == PX_FAMILY_PAR2801 || family == PX_FAMILY_PAR2801_B || family == PX_FAMILY_PAR2801_C ||
+         family == PX_FAMILY_PAR2801_D;
+}
+
+// A firmware container that the default virtual PAR2801 takes: its model, revision,
+// sensor and family in the identification block.
+std::vector<uint8_t> Par2801Firmware() {
+  std::vector<uint8_t> image(3584);
+  for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(0x40 + i % 0x40);
+  const uint8_t block[14] = {0x0C, 0x12, 0x03, 0x05, 4, 80, 3, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xE0 | PX_FAMILY_PAR2801, 1};
+  std::copy(std::begin(block), std::end(block), image.begin() + 64);
+  namespace fw = px::devices::firmware;
+  return fw::BuildContainer(image.data(), image.size(), 0, fw::ConfiguredKey());
+}
 
 class UnloadTest : public px::test::WithSuiteHooks<::testing::Test> {
  protected:
@@ -63,8 +105,8 @@ class UnloadTest : public px::test::WithSuiteHooks<::testing::Test> {
   Library library_;
 };
 
-// The tests run in this order: the first two unload the library for real, the last one
-// leaves it loaded.
+// The tests run in this order: the first three unload the library for real, the last
+// one leaves it loaded.
 TEST_F(UnloadTest, FreeLibFinishesTheDoubleClickSoTheLibraryCanGo) {
   ASSERT_EQ(library_.init(nullptr, nullptr, 0), 1);
   ASSERT_EQ(library_.execute(kDoubleClick, nullptr, 0, 1, nullptr), 1);
@@ -79,6 +121,26 @@ TEST_F(UnloadTest, WithoutInitLibTheDoubleClickEndsWithTheCall) {
   ASSERT_TRUE(FreeLibrary(library_.module));
   EXPECT_FALSE(Loaded());
   EXPECT_EQ(DoubleClickEvents(), kDoubleClickEvents);
+}
+
+// The upgrade's worker holds the library until it ends: unloading it meanwhile leaves
+// the code in place, and the library goes once the worker is done.
+TEST_F(UnloadTest, UnloadingDuringAnUpgradeWaitsForItsWorker) {
+  ASSERT_NE(library_.find_all, nullptr);
+  ASSERT_NE(library_.device_at, nullptr);
+  ASSERT_NE(library_.upgrade, nullptr);
+  const int count = library_.find_all();  // no host callback: it enumerates on this thread
+  uint32_t par2801 = 0;
+  for (int i = 0; i < count; ++i) {
+    const PX_ITEM_DEF record = library_.device_at(i);
+    if (IsPar2801(record.type)) par2801 = record.unique_id;
+  }
+  ASSERT_NE(par2801, 0u) << "the virtual PAR2801 is listed";
+  const std::vector<uint8_t> file = Par2801Firmware();
+  ASSERT_EQ(library_.upgrade(par2801, file.data(), static_cast<uint32_t>(file.size()), 0, 0), 1);
+  ASSERT_TRUE(FreeLibrary(library_.module));
+  EXPECT_TRUE(Loaded()) << "the upgrade still runs and holds the library";
+  EXPECT_TRUE(UnloadedWithin(std::chrono::seconds(60)));
 }
 
 TEST_F(UnloadTest, WithoutFreeLibTheWorkerKeepsTheLibraryLoaded) {

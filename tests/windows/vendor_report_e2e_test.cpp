@@ -3,11 +3,11 @@
 // which finds the device, takes the trigger and runs its action.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "hook_recorder.h"
 #include "pxlib.h"
+#include "virtual_loyal.h"
 
 namespace {
 
@@ -15,31 +15,14 @@ using px::test::HookEvent;
 using px::test::KeyEvent;
 
 constexpr ULONG_PTR kMarker = 12180305;  // the library's own-input marker
-constexpr int kLoyalFamily = 17;
-constexpr int kWaits = 200;
-constexpr DWORD kWaitMs = 50;
+constexpr int kWaits = px::test::kLoyalWaits;
+constexpr DWORD kWaitMs = px::test::kLoyalWaitMs;
 
 void Host(HostEvent) {}
 
-// The listed record of the virtual device, once the library's first enumeration is done.
-bool WaitForLoyal(PX_ITEM_DEF* record) {
-  for (int i = 0; i < kWaits; ++i) {
-    for (int index = 0; index < PX_GetDeviceCount(); ++index) {
-      *record = PX_GetDeviceInfoByIndex(index);
-      if (record->type == kLoyalFamily) return true;
-    }
-    Sleep(kWaitMs);
-  }
-  return false;
-}
-
-PX_TRIGGER_DEF ButtonTrigger(const PX_ITEM_DEF& record, uint32_t button) {
-  PX_TRIGGER_DEF trigger;
-  std::memset(&trigger, 0, sizeof(trigger));
-  trigger.model_id = record.model_id;
-  trigger.usb_vid = record.usb_vid;
-  trigger.usb_pid = record.usb_pid;
-  trigger.hid_button = button;
+// Taps V on both edges.
+PX_TRIGGER_DEF TapV(const PX_ITEM_DEF& record, uint32_t button) {
+  PX_TRIGGER_DEF trigger = px::test::ButtonTrigger(record, button);
   trigger.function.type = 2;
   trigger.function.press[0] = 1;
   trigger.function.press[1] = 'V';
@@ -52,8 +35,8 @@ TEST(VendorReportEndToEnd, VirtualButtonRunsItsTrigger) {
   ASSERT_TRUE(hooks.Start());
   ASSERT_EQ(PX_InitLib(Host, nullptr, 0), 1);
   PX_ITEM_DEF loyal;
-  ASSERT_TRUE(WaitForLoyal(&loyal));
-  PX_SetTriggerEvent(ButtonTrigger(loyal, 0x02));
+  ASSERT_TRUE(px::test::WaitForLoyal(&loyal));
+  PX_SetTriggerEvent(TapV(loyal, 0x02));
   int pressed = 0;
   for (int i = 0; i < kWaits && pressed == 0; ++i) {  // the window opens after the enumeration
     pressed = px_pressVirtualButton("loyal", 2);
