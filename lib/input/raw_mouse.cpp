@@ -115,11 +115,18 @@ void WheelZoom(int d) {
   }
 }
 
+void WheelVolume(int d) {
+  if (d != 0) actions::TapKey(d > 0 ? kVkVolumeUp : kVkVolumeDown);
+}
+
+// Turned away from the user the wheel scrolls left, towards the user right.
+void WheelSideways(int d) { actions::AddPendingScroll(d > 0 ? -1 : 1); }
+
 void WheelMode(int32_t mode, int d) {
   switch (mode) {
-    case kWheelVolume: if (d != 0) actions::TapKey(d > 0 ? kVkVolumeUp : kVkVolumeDown); break;
+    case kWheelVolume: WheelVolume(d); break;
     case kWheelPages: if (d != 0) actions::TapKey(d > 0 ? kVkPageUp : kVkPageDown); break;
-    case kWheelScroll: actions::AddPendingScroll(d > 0 ? -1 : 1); break;
+    case kWheelScroll: WheelSideways(d); break;
     case kWheelHistory: WheelHistory(d); break;
     case kWheelBrightness: actions::PostBrightnessStep(d); break;
     case kWheelZoom: WheelZoom(d); break;
@@ -138,13 +145,12 @@ void PanelWheel(int32_t segment, int d) {
       return actions::PostBrightnessStep(d);
     case kSegmentVolume:
       if (editor) return actions::PostEditorAdjust(0, notches, 0);
-      if (d != 0) actions::TapKey(d > 0 ? kVkVolumeUp : kVkVolumeDown);
-      return;
+      return WheelVolume(d);
     case kSegmentZoom:
       return WheelZoom(d);
     default:  // horizontal scroll, or the image editor's hue
       if (editor) return actions::PostEditorAdjust(notches, 0, 0);
-      return actions::AddPendingScroll(d > 0 ? -1 : 1);
+      return WheelSideways(d);
   }
 }
 
