@@ -201,8 +201,8 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 41: if (press) OpenText(u"", call); return;
     // Tools that open windows of their own (laser pen and spotlight, highlighter,
     // region snap, magnifier, translator, ring menu, clipboard history, capture editor)
-    // take the other codes; until a tool exists its code
-    // does nothing. Code 33 does nothing.
+    // take the other codes; until a tool exists its code does nothing. Code 33 does
+    // nothing.
     default: return;
   }
 }
