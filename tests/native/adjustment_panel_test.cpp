@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/action_state.h"
+#include "actions/adjustment_panel.h"
 #include "actions/image_editor.h"
 #include "actions/worker.h"
 #include "panel_fakes.h"
@@ -200,6 +201,19 @@ TEST_F(PanelActionTest, InEditorModeTheValuesAreReadOnTheWorkerBeforeTheShowing)
   EXPECT_LT(effects[0].stamp.sequence, panel.Calls()[0].stamp.sequence);
   EXPECT_NE(effects[0].stamp.thread, std::this_thread::get_id());
   EXPECT_EQ(ValuesOf(actions::ImageEditor()), "12,-5,3");
+}
+
+// An action that waited on the worker behind injected input runs there, with the
+// worker's COM session: it reads the editor itself instead of posting.
+TEST_F(PanelActionTest, WithASessionAtHandTheEditorIsReadWithoutPosting) {
+  PhotoshopInFront();
+  sim.shell.SetEditorAnswer(u"4,5,6");
+  const std::unique_ptr<os::ComSession> com = sim.shell.OpenComSession();
+  const uint8_t list[1] = {1};
+  actions::RunPanelAction(actions::CopyCall(list, 1, 1, nullptr), com.get());
+  EXPECT_THAT(TakeObservations(), ElementsAre("editor read"));
+  EXPECT_THAT(panel.TakeLines(), ElementsAre("show editor"));
+  EXPECT_EQ(ValuesOf(actions::ImageEditor()), "4,5,6");
 }
 
 TEST_F(PanelActionTest, WithoutTheWorkerTheEditorPanelShowsUnread) {
