@@ -3,6 +3,10 @@
 #include "core/library.h"
 
 namespace px::actions {
+namespace {
+std::atomic<core::NoticeSink*> g_notices{nullptr};
+std::atomic<PanelControl*> g_panel{nullptr};
+}  // namespace
 
 ActionState& Modes() {
   static ActionState state;
@@ -13,5 +17,13 @@ void AddPendingScroll(int32_t steps) {
   Modes().pending_scroll.fetch_add(steps);
   core::WakeScrollThread();
 }
+
+void SetNoticeSink(core::NoticeSink* notices) { g_notices.store(notices); }
+
+core::NoticeSink* Notices() { return g_notices.load(); }
+
+void SetPanelControl(PanelControl* panel) { g_panel.store(panel); }
+
+PanelControl* Panel() { return g_panel.load(); }
 
 }  // namespace px::actions

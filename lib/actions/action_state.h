@@ -4,6 +4,9 @@
 #include <atomic>
 #include <cstdint>
 
+#include "actions/panel_control.h"
+#include "core/notices.h"
+
 namespace px::actions {
 
 struct ActionState {
@@ -31,5 +34,14 @@ ActionState& Modes();
 // the thread busy is lost; the total keeps the amount and only its sign counts at the
 // next one.
 void AddPendingScroll(int32_t steps);
+
+// The notification window and the adjustment panel that actions and the input paths
+// use. The library sets them before the threads that use them start and clears them
+// after those threads ended; null means there is none, and the steps that use it do
+// nothing.
+void SetNoticeSink(core::NoticeSink* notices);
+core::NoticeSink* Notices();
+void SetPanelControl(PanelControl* panel);
+PanelControl* Panel();
 
 }  // namespace px::actions

@@ -7,8 +7,10 @@
 #include <memory>
 
 #include "actions/action_state.h"
+#include "actions/adjustment_panel.h"
 #include "actions/auto_scroll.h"
 #include "actions/brightness.h"
+#include "actions/image_editor.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
 #include "actions/worker.h"
@@ -186,8 +188,9 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 19: return SlowDown(call);
     case 21: if (press) PressShortcut(call.p, call.length); return;
     case 24: if (!press) RotateDisplay(); return;
-    case 25: if (press) ChangeBrightness(1, com); return;
-    case 26: if (press) ChangeBrightness(-1, com); return;
+    case 25: if (press) ChangeBrightness(1, com, Notices()); return;
+    case 26: if (press) ChangeBrightness(-1, com, Notices()); return;
+    case 27: return RunPanelAction(call, com);
     case 28: return StartAutoScroll(press ? -1 : 0);
     case 29: return StartAutoScroll(press ? 1 : 0);
     case 30: if (press) OpenText(u"open", call); return;
@@ -197,10 +200,18 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 38: if (press) Zoom(call); return;
     case 41: if (press) OpenText(u"", call); return;
     // Tools that open windows of their own (laser pen and spotlight, highlighter,
-    // region snap, magnifier, translator, adjustment panel, ring menu, clipboard
-    // history, capture editor) take the other codes; until a tool exists its code
-    // does nothing. Code 33 does nothing.
+    // region snap, magnifier, translator, ring menu, clipboard history, capture editor)
+    // take the other codes; until a tool exists its code does nothing. Code 33 does
+    // nothing.
     default: return;
+  }
+}
+
+void RunJob(const WorkerJob& job, os::ComSession* com) {
+  switch (job.kind) {
+    case JobKind::kAction: return RunAction(job.code, job.call, com);
+    case JobKind::kEditorAdjust: return ImageEditor().EditorAdjust(job.amounts[0], job.amounts[1], job.amounts[2], com);
+    case JobKind::kEditorPanel: return ShowEditorPanel(com);
   }
 }
 

@@ -34,8 +34,11 @@ void LaunchCopilot() {
   os::ShellPort& shell = *os::Current().shell;
   const os::Text installed = u"C:\\Program Files\\Microsoft Copilot\\Copilot.exe";
   if (shell.FileExists(installed)) return ShellOpen(u"open", installed);
-  os::Text per_user = shell.ExpandEnvironment(u"C:\\Users\\%USERNAME%\\AppData\\Local\\Programs\\Copilot\\Copilot.exe");
-  if (per_user.size() <= kMaxPath && shell.FileExists(per_user)) return ShellOpen(u"open", per_user);
+  // The per-user installation sits in the user's local application data, wherever the
+  // profile lives.
+  const os::Text local = shell.LocalAppDataFolder();
+  const os::Text per_user = local + u"\\Programs\\Copilot\\Copilot.exe";
+  if (!local.empty() && per_user.size() <= kMaxPath && shell.FileExists(per_user)) return ShellOpen(u"open", per_user);
   ShellOpen(u"open", CopilotWebAddress());
 }
 

@@ -69,7 +69,7 @@ void Worker::Run() {
   WorkerJob job;
   for (;;) {
     while (Take(&job)) {
-      RunAction(job.code, job.call, com.get());
+      RunJob(job, com.get());
       Finish(job);
     }
     if (Ended()) return;

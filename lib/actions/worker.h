@@ -1,9 +1,9 @@
 // The library's worker: one thread, with a message loop and a COM session for its whole
 // life, that runs the slow parts of actions (launches, the desktop toggle, brightness,
-// display rotation, the zoom with its input-method requests, the double click) one at a
-// time in the order they were posted. The library's composition root owns it, starts it
-// in PX_InitLib and stops it in PX_FreeLib; the action paths reach the running one
-// through the functions below.
+// display rotation, the zoom with its input-method requests, the double click, the image
+// editor) one at a time in the order they were posted. The library's composition root
+// owns it, starts it in PX_InitLib and stops it in PX_FreeLib; the action paths reach the
+// running one through the functions below.
 #pragma once
 
 #include <atomic>
@@ -18,11 +18,20 @@
 
 namespace px::actions {
 
-// An action to run on the worker.
+// What a job runs.
+enum class JobKind : uint8_t {
+  kAction,        // action `code` with `call`
+  kEditorAdjust,  // the image editor's values change by `amounts` (hue, saturation, lightness)
+  kEditorPanel,   // the image editor's values are read, then the adjustment panel shows
+};
+
+// A job for the worker.
 struct WorkerJob {
   uint8_t code;
   ActionCall call;
   bool injects;  // the action injects input: later actions wait behind it
+  JobKind kind = JobKind::kAction;
+  int32_t amounts[3] = {};
 };
 
 constexpr int kWorkerQueueCapacity = 32;

@@ -17,6 +17,11 @@ void AddCloseStep(CloseStep step) {
   if (index < kMaxCloseSteps) g_steps[index].store(step);
 }
 
+void FadeOutAdjustmentPanel() {
+  constexpr uint32_t kFadeAfterMs = 50;
+  if (actions::PanelControl* panel = ShowingPanel()) panel->FadeOut(kFadeAfterMs);
+}
+
 }  // namespace px::input
 
 extern "C" PXLIB_API void px_checkFunctionClose(void) {

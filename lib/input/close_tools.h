@@ -10,4 +10,8 @@ using CloseStep = void (*)();
 void AddCloseStep(CloseStep step);
 constexpr int kMaxCloseSteps = 8;
 
+// The adjustment panel's step: a showing panel starts its fade-out after 50 ms. The
+// library adds it after the ring menu's and the highlighter's steps.
+void FadeOutAdjustmentPanel();
+
 }  // namespace px::input

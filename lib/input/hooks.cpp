@@ -55,7 +55,7 @@ intptr_t Report(uint32_t code, int32_t wheel_delta, os::Point point) {
 
 // A button whose meaning a trigger takes over is swallowed; the raw-input path runs it.
 intptr_t Button(uint32_t bit, uint32_t code, bool down, os::Point point) {
-  if (Input().panel_showing.load()) return kSwallow;
+  if (ShowingPanel() != nullptr) return kSwallow;
   if (Input().raw_input_running.load() && (Triggers().MouseMask() & bit) != 0) return kSwallow;
   return Report(down ? code : code + 1, 0, point);
 }
@@ -67,7 +67,7 @@ bool TakesMotion() {
 
 bool TakesWheel() {
   const InputState& input = Input();
-  if (input.panel_showing.load() && input.panel_segment.load() != kNoSegment) return true;
+  if (HoveredPanelSegment() != kNoSegment) return true;
   if (input.spotlight_on.load()) return true;
   return input.raw_input_running.load() && actions::Modes().wheel_mode.load() != 0;
 }
@@ -96,6 +96,7 @@ intptr_t MouseHookProcedure(const os::MouseHookMessage& message) {
   const os::Point point = message.point;
   switch (message.message) {
     case os::kMsgMouseMove:
+      if (actions::PanelControl* panel = ShowingPanel()) panel->CursorMoved(point);  // it only posts
       return TakesMotion() ? kSwallow : 0;
     case os::kMsgLeftDown:
       return Report(kLeftDown, 0, point);
@@ -103,7 +104,7 @@ intptr_t MouseHookProcedure(const os::MouseHookMessage& message) {
       return Report(kLeftDown + 1, 0, point);
     case os::kMsgRightDown:
     case os::kMsgRightUp:
-      if (Input().panel_showing.load()) return kSwallow;
+      if (ShowingPanel() != nullptr) return kSwallow;
       return Report(message.message == os::kMsgRightDown ? kRightDown : kRightDown + 1, 0, point);
     case os::kMsgMiddleDown:
       return Button(actions::kButtonMiddle, kMiddleDown, true, point);

@@ -11,6 +11,16 @@ InputState& Input() {
   return state;
 }
 
+actions::PanelControl* ShowingPanel() {
+  actions::PanelControl* panel = actions::Panel();
+  return panel != nullptr && panel->Showing() ? panel : nullptr;
+}
+
+int32_t HoveredPanelSegment() {
+  actions::PanelControl* panel = ShowingPanel();
+  return panel == nullptr ? kNoSegment : panel->HoveredSegment();
+}
+
 void ClearActionModes() {
   actions::ActionState& modes = actions::Modes();
   modes.wheel_mode.store(0);

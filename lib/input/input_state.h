@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "actions/panel_control.h"
+
 namespace px::input {
 
 constexpr int32_t kNoSegment = -1;
@@ -14,10 +16,7 @@ struct InputState {
   // mouse hook takes messages away from programs only then, since the raw-input path
   // is what carries out their meaning.
   std::atomic<bool> raw_input_running{false};
-  // Written by the adjustment panel and the spotlight, read by the hooks and the
-  // raw-mouse path.
-  std::atomic<bool> panel_showing{false};
-  std::atomic<int32_t> panel_segment{kNoSegment};
+  // Written by the spotlight, read by the hooks.
   std::atomic<bool> spotlight_on{false};
   // The eight modifier keys: 1 left Ctrl, 2 left Shift, 4 left Alt, 8 left Windows,
   // and the right keys in the high four bits.
@@ -25,6 +24,12 @@ struct InputState {
 };
 
 InputState& Input();
+
+// The adjustment panel while it shows (also while it fades out); null otherwise.
+actions::PanelControl* ShowingPanel();
+
+// The panel's segment under the cursor while it shows; kNoSegment otherwise.
+int32_t HoveredPanelSegment();
 
 // A modifier key by its code (a virtual key or a scan code) and its state bit.
 struct ModifierKey {

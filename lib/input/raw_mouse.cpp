@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "actions/action_state.h"
+#include "actions/adjustment_panel.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
 #include "core/host_events.h"
@@ -11,6 +12,7 @@
 #include "core/settings.h"
 #include "input/dispatch.h"
 #include "input/foreground.h"
+#include "input/input_state.h"
 #include "input/trigger_table.h"
 #include "os/platform.h"
 
@@ -24,10 +26,15 @@ constexpr uint16_t kVkBrowserForward = 167;
 constexpr uint16_t kVkVolumeDown = 174;
 constexpr uint16_t kVkVolumeUp = 175;
 constexpr int32_t kMotionStep = 20;
+constexpr int kWheelNotch = 120;
+// The cursor may wander this far from where the adjustment panel appeared and still
+// count as not moved.
+constexpr int32_t kPanelStillPixels = 2;
 
 enum WheelMode : int32_t { kWheelVolume = 1, kWheelPages, kWheelScroll, kWheelHistory, kWheelBrightness, kWheelZoom };
 enum MotionMode : int32_t { kMotionVolume = 1, kMotionScroll = 2 };
 enum Direction : int32_t { kNone = 0, kRight, kLeft, kDown, kUp };
+enum PanelSegment : int32_t { kSegmentBrightness = 0, kSegmentVolume, kSegmentZoom };
 
 // The device record of one packet, looked up at most once.
 class Sender {
@@ -108,20 +115,68 @@ void WheelZoom(int d) {
   }
 }
 
-void VerticalWheel(int d) {
-  actions::ActionState& modes = actions::Modes();
-  const int32_t mode = modes.wheel_mode.load();
+void WheelVolume(int d) {
+  if (d != 0) actions::TapKey(d > 0 ? kVkVolumeUp : kVkVolumeDown);
+}
+
+// Turned away from the user the wheel scrolls left, towards the user right.
+void WheelSideways(int d) { actions::AddPendingScroll(d > 0 ? -1 : 1); }
+
+void WheelMode(int32_t mode, int d) {
   switch (mode) {
-    case kWheelVolume: if (d != 0) actions::TapKey(d > 0 ? kVkVolumeUp : kVkVolumeDown); break;
+    case kWheelVolume: WheelVolume(d); break;
     case kWheelPages: if (d != 0) actions::TapKey(d > 0 ? kVkPageUp : kVkPageDown); break;
-    case kWheelScroll: actions::AddPendingScroll(d > 0 ? -1 : 1); break;
+    case kWheelScroll: WheelSideways(d); break;
     case kWheelHistory: WheelHistory(d); break;
-    // Brightness goes through the management service: the executor runs it on the worker.
-    case kWheelBrightness: if (d != 0) PX_ExecuteAction(d > 0 ? 25 : 26, nullptr, 0, 1, nullptr); break;
+    case kWheelBrightness: actions::PostBrightnessStep(d); break;
     case kWheelZoom: WheelZoom(d); break;
     default: break;
   }
+}
+
+// The wheel over a segment of the adjustment panel. Brightness and the image editor
+// answer slowly: the worker changes them.
+void PanelWheel(int32_t segment, int d) {
+  const bool editor = actions::Modes().image_editor_mode.load() != 0;
+  const int notches = d / kWheelNotch;
+  switch (segment) {
+    case kSegmentBrightness:
+      if (editor) return actions::PostEditorAdjust(0, 0, notches);
+      return actions::PostBrightnessStep(d);
+    case kSegmentVolume:
+      if (editor) return actions::PostEditorAdjust(0, notches, 0);
+      return WheelVolume(d);
+    case kSegmentZoom:
+      return WheelZoom(d);
+    default:  // horizontal scroll, or the image editor's hue
+      if (editor) return actions::PostEditorAdjust(notches, 0, 0);
+      return WheelSideways(d);
+  }
+}
+
+void VerticalWheel(int d) {
+  actions::ActionState& modes = actions::Modes();
+  const int32_t mode = modes.wheel_mode.load();
+  const int32_t segment = HoveredPanelSegment();
+  if (segment != kNoSegment) {
+    PanelWheel(segment, d);
+  } else {
+    WheelMode(mode, d);
+  }
   if (mode != 0 && d != 0) modes.wheel_used.store(1);
+}
+
+// Motion that took the cursor away from where the adjustment panel appeared: the release
+// of the button that showed it hides it.
+void NotePanelMotion() {
+  actions::PanelControl* panel = ShowingPanel();
+  if (panel == nullptr || !panel->JustShown()) return;
+  os::Point cursor;
+  if (!os::Current().desktop->CursorPos(&cursor)) return;
+  const os::Point shown = panel->ShownAt();
+  if (std::abs(cursor.x - shown.x) > kPanelStillPixels || std::abs(cursor.y - shown.y) > kPanelStillPixels) {
+    panel->ClearJustShown();
+  }
 }
 
 struct ButtonFlag {
@@ -243,8 +298,9 @@ void HandleRawMouse(const RawMousePacket& packet, DeviceDirectory& devices) {
   const bool moves = packet.dx != 0 || packet.dy != 0;
   if (moves && actions::Modes().motion_mode.load() != 0) RunMotionMode(packet.dx, packet.dy);
   const ButtonTransitions buttons = ReadButtons(packet.button_flags);
-  if ((packet.motion_flags & kRawAbsolute) == 0 && actions::Modes().slowdown_active.load() != 0) {
-    SlowDownMotion(packet.dx, packet.dy);
+  if ((packet.motion_flags & kRawAbsolute) == 0) {
+    NotePanelMotion();
+    if (actions::Modes().slowdown_active.load() != 0) SlowDownMotion(packet.dx, packet.dy);
   }
   if (buttons.changed != 0) DispatchButtons(buttons, sender);
 }

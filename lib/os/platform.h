@@ -220,6 +220,12 @@ class ComSession {
   virtual bool ReadBrightness(int* percent) = 0;
   virtual bool WriteBrightness(int percent) = 0;
   virtual void ToggleDesktop() = 0;
+  // Runs `script` (JavaScript) in the image editor's automation object, connecting to
+  // it on first use (the running instance, else a server started for it) and keeping it
+  // for the session's life. `result` is the script's answer, empty when the answer is
+  // not text. False when the editor cannot be reached or the call fails. Blocks while
+  // the editor works.
+  virtual bool RunEditorScript(const Text& script, Text* result) = 0;
 };
 
 // Opening files, programs and URLs, and the system actions that go through the shell.
@@ -232,6 +238,9 @@ class ShellPort {
   virtual void LockWorkstation() = 0;
   virtual bool FileExists(const Text& path) = 0;
   virtual Text ExpandEnvironment(const Text& text) = 0;
+  // The user's local application data folder (no closing backslash); empty when the
+  // system does not name one.
+  virtual Text LocalAppDataFolder() = 0;
   // Enters COM on the calling thread (a thread already in COM stays as it is); null
   // when COM cannot be used there.
   virtual std::unique_ptr<ComSession> OpenComSession() = 0;

@@ -6,6 +6,7 @@
 #include "actions/action_state.h"
 #include "actions/brightness.h"
 #include "actions/worker.h"
+#include "panel_fakes.h"
 #include "sim_fixture.h"
 
 namespace px::test {
@@ -268,22 +269,91 @@ TEST(BrightnessTest, StepsOfTenWithinTheRange) {
   }
 }
 
-TEST_F(ExecutorTest, BrightnessActionsChangeTheMonitorFromTheWorker) {
+// A monitor's brightness control whose calls go to a log shared with the notices.
+class LoggingBrightness : public os::ComSession {
+ public:
+  LoggingBrightness(std::vector<std::string>* log, int current, bool readable, bool writable)
+      : log_(log), current_(current), readable_(readable), writable_(writable) {}
+  bool ReadBrightness(int* percent) override {
+    log_->push_back("read");
+    *percent = current_;
+    return readable_;
+  }
+  bool WriteBrightness(int percent) override {
+    log_->push_back("write " + std::to_string(percent) + (writable_ ? "" : " refused"));
+    return writable_;
+  }
+  void ToggleDesktop() override {}
+  bool RunEditorScript(const os::Text&, os::Text*) override { return false; }
+
+ private:
+  std::vector<std::string>* log_;
+  int current_;
+  bool readable_;
+  bool writable_;
+};
+
+TEST(BrightnessTest, TheNewValueIsShownOnlyOnceTheMonitorTookIt) {
+  struct Case {
+    const char* name;
+    int current, step;
+    bool readable, writable;
+    Lines log;
+  } cases[] = {
+      {"up to the top", 95, 1, true, true, {"read", "write 100", "notice 100% 1000 ms at -1,-1"}},
+      {"up from 90", 90, 1, true, true, {"read", "write 100", "notice 100% 1000 ms at -1,-1"}},
+      {"up from 89", 89, 1, true, true, {"read", "write 99", "notice 99% 1000 ms at -1,-1"}},
+      {"down from 11", 11, -1, true, true, {"read", "write 1", "notice 1% 1000 ms at -1,-1"}},
+      {"down to the bottom", 8, -1, true, true, {"read", "write 0", "notice 0% 1000 ms at -1,-1"}},
+      {"no step", 50, 0, true, true, {}},
+      {"unreadable", 50, 1, false, true, {"read"}},
+      {"refused", 50, 1, true, false, {"read", "write 60 refused"}},
+  };
+  for (const Case& c : cases) {
+    Lines log;
+    LoggingBrightness monitor(&log, c.current, c.readable, c.writable);
+    FakeNotices notices(&log);
+    actions::ChangeBrightness(c.step, &monitor, &notices);
+    EXPECT_EQ(log, c.log) << c.name;
+  }
+  Lines log;
+  LoggingBrightness monitor(&log, 50, true, true);
+  actions::ChangeBrightness(1, &monitor, nullptr);  // no notification window: the step alone
+  actions::ChangeBrightness(1, nullptr, nullptr);   // no COM: nothing
+  EXPECT_EQ(log, (Lines{"read", "write 60"}));
+}
+
+TEST_F(ExecutorTest, BrightnessActionsChangeTheMonitorFromTheWorkerAndShowTheValue) {
+  Lines notices_log;
+  FakeNotices notices(&notices_log);
+  actions::SetNoticeSink(&notices);
   sim.shell.SetBrightness(95);
   EXPECT_THAT(Execute(25, {}, true), ElementsAre("brightness 100 [library thread]"));
   EXPECT_THAT(Execute(26, {}, true), ElementsAre("brightness 90 [library thread]"));
   EXPECT_THAT(Execute(26, {}, false), IsEmpty());
   EXPECT_EQ(sim.shell.Brightness(), 90);
+  EXPECT_THAT(notices_log, ElementsAre("notice 100% 1000 ms at -1,-1", "notice 90% 1000 ms at -1,-1"));
+  actions::SetNoticeSink(nullptr);
 }
 
-TEST_F(ExecutorTest, BrightnessWithoutAControlChangesNothing) {
+TEST_F(ExecutorTest, BrightnessWithoutAControlChangesAndShowsNothing) {
+  Lines notices_log;
+  FakeNotices notices(&notices_log);
+  actions::SetNoticeSink(&notices);
   EXPECT_EQ(PX_ExecuteAction(25, nullptr, 256, 1, nullptr), 1);
+  actions::WaitForWorker();
   EXPECT_EQ(sim.shell.Brightness(), -1);
+  EXPECT_THAT(notices_log, IsEmpty());
+  actions::SetNoticeSink(nullptr);
 }
 
 TEST_F(ExecutorTest, CopilotPrefersTheInstalledProgramThenThePerUserOneThenTheWeb) {
-  const std::u16string per_user = u"C:\\Users\\ann\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
+  // The profile is not under C:\Users\<name>: the per-user program is found where the
+  // system keeps the user's local application data.
+  const std::u16string per_user = u"D:\\Profiles\\ann\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
   sim.shell.SetEnvironment(u"USERNAME", u"ann");
+  sim.shell.AddFile(u"C:\\Users\\ann\\AppData\\Local\\Programs\\Copilot\\Copilot.exe");
+  sim.shell.SetLocalAppDataFolder(u"D:\\Profiles\\ann\\AppData\\Local");
   EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [library thread]"));
   sim.shell.AddFile(per_user);
   EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open " + Narrow(per_user) + " [library thread]"));
@@ -292,12 +362,23 @@ TEST_F(ExecutorTest, CopilotPrefersTheInstalledProgramThenThePerUserOneThenTheWe
               ElementsAre("shell open C:\\Program Files\\Microsoft Copilot\\Copilot.exe [library thread]"));
 }
 
-TEST_F(ExecutorTest, CopilotPerUserPathLongerThanAPathIsNotOpened) {
-  sim.shell.SetEnvironment(u"USERNAME", std::u16string(240, u'a'));
-  const std::u16string per_user =
-      u"C:\\Users\\" + std::u16string(240, u'a') + u"\\AppData\\Local\\Programs\\Copilot\\Copilot.exe";
-  sim.shell.AddFile(per_user);
-  EXPECT_THAT(Execute(31, {1}, true), ElementsAre("shell open https://copilot.microsoft.com/ [library thread]"));
+TEST_F(ExecutorTest, CopilotPerUserPathLongerThanAPathOrWithoutAFolderIsNotOpened) {
+  struct Case {
+    std::u16string folder;
+    std::string expected;
+  } cases[] = {
+      // 260 characters in all, then 261.
+      {u"D:\\" + std::u16string(228, u'a'),
+       "shell open D:\\" + std::string(228, 'a') + "\\Programs\\Copilot\\Copilot.exe [library thread]"},
+      {u"D:\\" + std::u16string(229, u'a'), "shell open https://copilot.microsoft.com/ [library thread]"},
+      {u"", "shell open https://copilot.microsoft.com/ [library thread]"},
+  };
+  sim.shell.AddFile(u"\\Programs\\Copilot\\Copilot.exe");
+  for (const Case& c : cases) {
+    sim.shell.SetLocalAppDataFolder(c.folder);
+    sim.shell.AddFile(c.folder + u"\\Programs\\Copilot\\Copilot.exe");
+    EXPECT_THAT(Execute(31, {1}, true), ElementsAre(c.expected)) << c.folder.size();
+  }
 }
 
 class PhotoshopZoomTest : public ExecutorTest {

@@ -12,6 +12,7 @@
 #include "input/hooks.h"
 #include "input/input_state.h"
 #include "input/trigger_table.h"
+#include "panel_fakes.h"
 #include "sim_fixture.h"
 
 namespace px::test {
@@ -61,12 +62,13 @@ class HookTest : public SimTest {
     g_handled_answer = 0;
     input::Triggers().Clear();
     input::Input().raw_input_running = true;
-    input::Input().panel_showing = false;
     input::Input().modifiers = 0;
+    actions::SetPanelControl(&panel);
     input::ClearActionModes();
     core::SetHostCallback(RecordingHost);
   }
   void TearDown() override {
+    actions::SetPanelControl(nullptr);
     core::SetHostCallback(nullptr);
     input::Input().raw_input_running = false;
     core::Settings().slowdown_modifier = 0;
@@ -87,6 +89,8 @@ class HookTest : public SimTest {
     g_mouse_reports.clear();
     return codes;
   }
+
+  FakePanel panel;
 };
 
 TEST_F(HookTest, ButtonsAndWheelAreReportedWithTheirCodes) {
@@ -135,7 +139,7 @@ TEST_F(HookTest, TheHostSwallowsAMessageBySettingHandled) {
 
 TEST_F(HookTest, OwnInputPassesBothHooksUnreported) {
   ClaimMouseButtons(4 | 8);
-  input::Input().panel_showing = true;
+  panel.SetShowing(true, 1);
   for (uint32_t message : {os::kMsgMiddleDown, os::kMsgSideDown, os::kMsgHWheel, os::kMsgLeftDown}) {
     EXPECT_EQ(input::MouseHookProcedure(Mouse(message, 1 << 16, actions::kOwnInputMarker)), 0);
   }
@@ -187,16 +191,45 @@ TEST_F(HookTest, ModesTakeMotionAndTheWheel) {
 }
 
 TEST_F(HookTest, ShowingAdjustmentPanelTakesRightMiddleSideAndHoveredWheel) {
-  input::Input().panel_showing = true;
-  for (uint32_t message : {os::kMsgRightDown, os::kMsgRightUp, os::kMsgMiddleDown, os::kMsgSideDown}) {
-    EXPECT_EQ(input::MouseHookProcedure(Mouse(message, 1 << 16)), 1) << message;
+  struct Case {
+    uint32_t message;
+    uint32_t data;
+    intptr_t hidden_answer;
+    intptr_t shown_answer;   // panel showing, no segment hovered
+    intptr_t hovered_answer;
+  } cases[] = {
+      {os::kMsgRightDown, 0, 0, 1, 1},      {os::kMsgRightUp, 0, 0, 1, 1},       {os::kMsgMiddleDown, 0, 0, 1, 1},
+      {os::kMsgMiddleUp, 0, 0, 1, 1},       {os::kMsgSideDown, 1 << 16, 0, 1, 1}, {os::kMsgSideUp, 2 << 16, 0, 1, 1},
+      {os::kMsgWheel, 120u << 16, 0, 0, 1}, {os::kMsgLeftDown, 0, 0, 0, 0},      {os::kMsgLeftUp, 0, 0, 0, 0},
+  };
+  // Hidden: the segment the panel still remembers takes nothing.
+  panel.SetShowing(false, 2);
+  panel.Hide();
+  for (const Case& c : cases) EXPECT_EQ(input::MouseHookProcedure(Mouse(c.message, c.data)), c.hidden_answer);
+  EXPECT_THAT(ReportedCodes(), ElementsAre(3u, 4u, 5u, 6u, 7u, 10u, 12u, 1u, 2u));
+  panel.SetShowing(false);
+  for (const Case& c : cases) EXPECT_EQ(input::MouseHookProcedure(Mouse(c.message, c.data)), c.shown_answer);
+  EXPECT_THAT(ReportedCodes(), ElementsAre(12u, 1u, 2u));
+  for (int segment : {0, 3}) {
+    panel.SetShowing(false, segment);
+    for (const Case& c : cases) EXPECT_EQ(input::MouseHookProcedure(Mouse(c.message, c.data)), c.hovered_answer);
+    EXPECT_THAT(ReportedCodes(), ElementsAre(1u, 2u)) << segment;
   }
-  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16)), 0);  // no segment hovered
-  input::Input().panel_segment = 1;
-  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16)), 1);
-  input::Input().panel_segment = input::kNoSegment;
-  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgLeftDown)), 0);
-  EXPECT_THAT(ReportedCodes(), ElementsAre(12u, 1u));
+  EXPECT_THAT(panel.TakeLines(), IsEmpty());
+}
+
+TEST_F(HookTest, MovesReachTheShowingPanelOnly) {
+  os::MouseHookMessage move = Mouse(os::kMsgMouseMove);
+  move.point = {30, 40};
+  EXPECT_EQ(input::MouseHookProcedure(move), 0);
+  EXPECT_THAT(panel.TakeLines(), IsEmpty());
+  panel.SetShowing(true);
+  EXPECT_EQ(input::MouseHookProcedure(move), 0);
+  actions::Modes().motion_mode = 1;  // a swallowed move still moves the hover
+  move.point = {31, 40};
+  EXPECT_EQ(input::MouseHookProcedure(move), 1);
+  EXPECT_THAT(panel.TakeLines(), ElementsAre("cursor 30,40", "cursor 31,40"));
+  EXPECT_THAT(g_mouse_reports, IsEmpty());
 }
 
 TEST_F(HookTest, KeysAreReportedWithTheModifierStateAfterThem) {
@@ -241,6 +274,18 @@ TEST_F(HookTest, SlowDownFollowsTheModifierCombination) {
 
 int g_close_requests = 0;
 void CountCloseRequest() { ++g_close_requests; }
+
+TEST_F(HookTest, EscapeFadesOutTheShowingPanelOnly) {
+  input::AddCloseStep(input::FadeOutAdjustmentPanel);
+  EXPECT_EQ(input::KeyHookProcedure(Key(27, true)), 0);
+  EXPECT_THAT(panel.TakeLines(), IsEmpty());
+  panel.SetShowing(false);
+  EXPECT_EQ(input::KeyHookProcedure(Key(27, true)), 0);
+  EXPECT_EQ(input::KeyHookProcedure(Key(27, false)), 0);
+  px_checkFunctionClose();
+  EXPECT_THAT(panel.TakeLines(), ElementsAre("fade 50", "fade 50", "fade 50"));
+  EXPECT_EQ(g_key_reports.size(), 3u);  // Escape still reaches the programs
+}
 
 TEST_F(HookTest, EscapeAsksTheToolsToCloseEndsTheModesAndPasses) {
   input::AddCloseStep(CountCloseRequest);

@@ -10,13 +10,17 @@
 #include "core/library.h"
 #include "core/settings.h"
 #include "input/input_state.h"
+#include "actions/image_editor.h"
+#include "panel_fakes.h"
 #include "raw_mouse_fixture.h"
 
 namespace px::test {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using Lines = std::vector<std::string>;
 
 const std::u16string kKnown = u"\\\\?\\HID#VID_093A&PID_2510#known";
@@ -279,6 +283,136 @@ TEST_F(RawMouseTest, ActiveReceiverIsReportedWhenAsked) {
   EXPECT_EQ(g_events[0].data, 10u);
   Send(kStranger, 0, 0, 1, 1);
   EXPECT_EQ(g_events.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// The adjustment panel
+
+class RawMousePanelTest : public RawMouseTest {
+ protected:
+  void SetUp() override {
+    RawMouseTest::SetUp();
+    actions::SetPanelControl(&panel);
+    modes.image_editor_mode = 0;
+    sim.shell.SetEditorAnswer(u"OK");
+  }
+  void TearDown() override {
+    actions::SetPanelControl(nullptr);
+    RawMouseTest::TearDown();
+  }
+
+  // The change of the image editor's values that `send` made, as "hue,saturation,lightness".
+  template <class Send>
+  std::string EditorChange(Send send) {
+    const actions::EditorValues before = actions::ImageEditor().Values();
+    send();
+    actions::WaitForWorker();
+    const actions::EditorValues after = actions::ImageEditor().Values();
+    return std::to_string(after.hue - before.hue) + "," + std::to_string(after.saturation - before.saturation) +
+           "," + std::to_string(after.lightness - before.lightness);
+  }
+
+  FakePanel panel;
+};
+
+TEST_F(RawMousePanelTest, TheWheelOverASegmentAdjustsItsQuantity) {
+  struct Case {
+    const char* name;
+    int segment;
+    bool editor;
+    int16_t wheel;
+    Lines observed;
+    int32_t pending;
+    const char* editor_change;
+  } cases[] = {
+      {"brightness up", 0, false, 120, {"brightness 60 [library thread]"}, 0, "0,0,0"},
+      {"brightness down", 0, false, -120, {"brightness 40 [library thread]"}, 0, "0,0,0"},
+      {"lightness", 0, true, 240, {"editor set [library thread]"}, 0, "0,0,2"},
+      {"volume up", 1, false, 120, {"key 175 down ext", "key 175 up ext"}, 0, "0,0,0"},
+      {"volume down", 1, false, -120, {"key 174 down ext", "key 174 up ext"}, 0, "0,0,0"},
+      {"saturation", 1, true, -120, {"editor set [library thread]"}, 0, "0,-1,0"},
+      {"zoom in", 2, false, 120, {"key 17 down", "wheel 120", "key 17 up"}, 0, "0,0,0"},
+      {"zoom out in editor mode", 2, true, -120, {"key 17 down", "wheel -120", "key 17 up"}, 0, "0,0,0"},
+      {"scroll left", 3, false, 120, {}, -1, "0,0,0"},
+      {"scroll right", 3, false, -120, {}, 1, "0,0,0"},
+      {"hue", 3, true, 360, {"editor set [library thread]"}, 0, "3,0,0"},
+      {"no segment", -1, false, 120, {}, 0, "0,0,0"},
+  };
+  for (const Case& c : cases) {
+    sim.shell.SetBrightness(50);
+    modes.pending_scroll = 0;
+    modes.image_editor_mode = c.editor ? 1 : 0;
+    panel.SetShowing(true, c.segment);
+    EXPECT_EQ(EditorChange([&] { Send(kKnown, input::kRawWheel, c.wheel); }), c.editor_change) << c.name;
+    EXPECT_EQ(TakeObservations(), c.observed) << c.name;
+    EXPECT_EQ(modes.pending_scroll.load(), c.pending) << c.name;
+  }
+}
+
+TEST_F(RawMousePanelTest, AHiddenPanelLeavesTheWheelToTheWheelMode) {
+  modes.wheel_mode = 2;
+  panel.SetShowing(true, 1);
+  panel.Hide();
+  Send(kKnown, input::kRawWheel, 120);
+  EXPECT_THAT(TakeObservations(), ElementsAre("key 33 down ext", "key 33 up ext"));
+  panel.SetShowing(true, 1);  // over the panel the segment wins, and the wheel counts as used
+  modes.wheel_used = 0;
+  Send(kKnown, input::kRawWheel, 120);
+  EXPECT_THAT(TakeObservations(), ElementsAre("key 175 down ext", "key 175 up ext"));
+  EXPECT_EQ(modes.wheel_used.load(), 1);
+}
+
+TEST_F(RawMousePanelTest, BrightnessAndTheEditorNeverRunOnTheRawInputThread) {
+  actions::StopWorker();  // nothing takes the work: it is dropped, not done here
+  sim.shell.SetBrightness(50);
+  panel.SetShowing(true, 0);
+  Send(kKnown, input::kRawWheel, 120);
+  modes.image_editor_mode = 1;
+  Send(kKnown, input::kRawWheel, 120);
+  panel.SetShowing(true, 3);
+  Send(kKnown, input::kRawWheel, 120);
+  panel.Hide();
+  modes.wheel_mode = 5;
+  Send(kKnown, input::kRawWheel, 120);
+  EXPECT_THAT(TakeObservations(), IsEmpty());
+  EXPECT_EQ(sim.shell.Brightness(), 50);
+  EXPECT_THAT(sim.shell.SessionThreads(), Not(Contains(std::this_thread::get_id())));
+}
+
+TEST_F(RawMousePanelTest, MotionMoreThanTwoPixelsFromWhereThePanelAppearedClearsTheJustShownRecord) {
+  struct Case {
+    os::Point cursor;
+    bool cleared;
+  } cases[] = {{{100, 100}, false}, {{102, 98}, false}, {{98, 102}, false}, {{103, 100}, true},
+               {{100, 97}, true},   {{97, 103}, true}};
+  for (const Case& c : cases) {
+    panel.SetShowing(true, -1, {100, 100});
+    sim.desktop.SetCursor(c.cursor);
+    Move(1, 0);
+    EXPECT_EQ(panel.JustShown(), !c.cleared) << c.cursor.x << "," << c.cursor.y;
+  }
+  // Absolute positions are not the mouse moving; a hidden panel keeps its record.
+  panel.SetShowing(true, -1, {100, 100});
+  input::RawMousePacket absolute;
+  absolute.motion_flags = input::kRawAbsolute;
+  absolute.dx = 500;
+  input::HandleRawMouse(absolute, devices);
+  EXPECT_TRUE(panel.JustShown());
+  panel.Hide();
+  Move(1, 0);
+  EXPECT_TRUE(panel.JustShown());
+}
+
+TEST_F(RawMousePanelTest, AReleaseThatMovedInTheSamePacketFadesThePanel) {
+  PX_TRIGGER_DEF trigger = TestTrigger(27, 0, 0, 0);
+  trigger.mouse_button = 4;
+  PX_SetTriggerEvent(trigger);
+  sim.desktop.SetCursor({100, 100});
+  Send(kKnown, input::kRawMiddleDown);
+  EXPECT_THAT(panel.TakeLines(), ElementsAre("show"));
+  sim.desktop.SetCursor({110, 100});
+  Send(kKnown, input::kRawMiddleUp, 0, 10, 0);
+  EXPECT_THAT(panel.TakeLines(), ElementsAre("fade 100"));
 }
 
 }  // namespace

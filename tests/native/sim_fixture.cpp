@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "actions/image_editor.h"
 #include "actions/input_synthesis.h"
 #include "actions/worker.h"
 
@@ -77,6 +78,8 @@ std::string DescribeShell(const sim::ShellEffect& effect) {
     case sim::ShellEffect::kToggleDesktop: return "toggle desktop";
     case sim::ShellEffect::kLockWorkstation: return "lock workstation";
     case sim::ShellEffect::kWriteBrightness: return "brightness " + std::to_string(effect.brightness);
+    case sim::ShellEffect::kEditorScript:
+      return effect.script == actions::EditorReadingScript() ? "editor read" : "editor set";
   }
   return "?";
 }

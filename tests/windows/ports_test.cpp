@@ -475,6 +475,28 @@ TEST_F(WinShellTest, BrightnessThroughASessionIsAPercentageOrNothing) {
   });
 }
 
+// No Photoshop here (nor under Wine): the editor cannot be reached, at once and each
+// time it is asked again.
+TEST_F(WinShellTest, WithoutTheImageEditorAScriptReachesNothing) {
+  OnFreshThread([this] {
+    auto session = shell_.OpenComSession();
+    ASSERT_NE(session, nullptr);
+    px::os::Text answer = u"unchanged";
+    EXPECT_FALSE(session->RunEditorScript(u"'OK'", &answer));
+    EXPECT_FALSE(session->RunEditorScript(u"'OK'", &answer));
+    EXPECT_EQ(WideOfText(answer), L"unchanged");
+  });
+}
+
+TEST_F(WinShellTest, TheLocalApplicationDataFolderIsAFolder) {
+  const std::wstring folder = WideOfText(shell_.LocalAppDataFolder());
+  ASSERT_FALSE(folder.empty());
+  EXPECT_NE(folder.back(), L'\\');
+  const DWORD attributes = GetFileAttributesW(folder.c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
 // ---------------------------------------------------------------------------
 // WMI, against classes that every system has
 

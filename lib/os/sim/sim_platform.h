@@ -190,9 +190,10 @@ class VirtualDesktop : public os::DesktopPort {
 
 // What a thread did through the shell: the effect and its stamp.
 struct ShellEffect {
-  enum Kind { kExecute, kToggleDesktop, kLockWorkstation, kWriteBrightness } kind;
+  enum Kind { kExecute, kToggleDesktop, kLockWorkstation, kWriteBrightness, kEditorScript } kind;
   os::ShellCommand command;  // kExecute
   int brightness = 0;        // kWriteBrightness
+  Text script;               // kEditorScript
   Stamp stamp;
 };
 
@@ -202,6 +203,7 @@ class ShellRecorder : public os::ShellPort {
   void LockWorkstation() override;
   bool FileExists(const Text& path) override;
   Text ExpandEnvironment(const Text& text) override;
+  Text LocalAppDataFolder() override;
   std::unique_ptr<os::ComSession> OpenComSession() override;
 
   void Reset();
@@ -209,9 +211,14 @@ class ShellRecorder : public os::ShellPort {
   std::vector<os::ShellCommand> Commands();
   void AddFile(const Text& path);
   void SetEnvironment(const Text& name, const Text& value);
+  void SetLocalAppDataFolder(const Text& folder);
   // A monitor with a brightness control; without one brightness cannot be read.
   void SetBrightness(int percent);
   int Brightness();
+  // A running image editor that answers every script with `answer`; without one no
+  // script reaches it.
+  void SetEditorAnswer(const Text& answer);
+  std::vector<Text> EditorScripts();
   // COM sessions open now, and the threads that ever opened one.
   int OpenSessions();
   std::vector<std::thread::id> SessionThreads();
@@ -220,16 +227,20 @@ class ShellRecorder : public os::ShellPort {
   bool ReadBrightness(int* percent);
   bool WriteBrightness(int percent);
   void ToggleDesktop();
+  bool RunEditorScript(const Text& script, Text* result);
   void CloseSession();
 
  private:
-  void Record(ShellEffect::Kind kind, const os::ShellCommand& command, int brightness);
+  void Record(ShellEffect::Kind kind, const os::ShellCommand& command, int brightness, const Text& script = {});
 
   std::mutex lock_;
   std::vector<ShellEffect> effects_;
   std::set<Text> files_;
   std::map<Text, Text> environment_;
   int brightness_ = -1;
+  Text local_app_data_;
+  bool editor_running_ = false;
+  Text editor_answer_;
   int open_sessions_ = 0;
   std::vector<std::thread::id> session_threads_;
 };

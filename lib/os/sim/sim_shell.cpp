@@ -10,6 +10,7 @@ class SimComSession : public os::ComSession {
   bool ReadBrightness(int* percent) override { return shell_.ReadBrightness(percent); }
   bool WriteBrightness(int percent) override { return shell_.WriteBrightness(percent); }
   void ToggleDesktop() override { shell_.ToggleDesktop(); }
+  bool RunEditorScript(const Text& script, Text* result) override { return shell_.RunEditorScript(script, result); }
 
  private:
   ShellRecorder& shell_;
@@ -17,10 +18,11 @@ class SimComSession : public os::ComSession {
 
 }  // namespace
 
-void ShellRecorder::Record(ShellEffect::Kind kind, const os::ShellCommand& command, int brightness) {
+void ShellRecorder::Record(ShellEffect::Kind kind, const os::ShellCommand& command, int brightness,
+                           const Text& script) {
   const Stamp stamp = NextStamp();
   std::lock_guard<std::mutex> hold(lock_);
-  effects_.push_back(ShellEffect{kind, command, brightness, stamp});
+  effects_.push_back(ShellEffect{kind, command, brightness, script, stamp});
 }
 
 void ShellRecorder::Execute(const os::ShellCommand& command) { Record(ShellEffect::kExecute, command, 0); }
@@ -52,6 +54,11 @@ Text ShellRecorder::ExpandEnvironment(const Text& text) {
   return result;
 }
 
+Text ShellRecorder::LocalAppDataFolder() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return local_app_data_;
+}
+
 bool ShellRecorder::ReadBrightness(int* percent) {
   std::lock_guard<std::mutex> hold(lock_);
   if (brightness_ < 0) return false;
@@ -66,6 +73,16 @@ bool ShellRecorder::WriteBrightness(int percent) {
     brightness_ = percent;
   }
   Record(ShellEffect::kWriteBrightness, {}, percent);
+  return true;
+}
+
+bool ShellRecorder::RunEditorScript(const Text& script, Text* result) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!editor_running_) return false;
+    *result = editor_answer_;
+  }
+  Record(ShellEffect::kEditorScript, {}, 0, script);
   return true;
 }
 
@@ -98,6 +115,9 @@ void ShellRecorder::Reset() {
   files_.clear();
   environment_.clear();
   brightness_ = -1;
+  local_app_data_.clear();
+  editor_running_ = false;
+  editor_answer_.clear();
   session_threads_.clear();
 }
 
@@ -123,6 +143,26 @@ void ShellRecorder::AddFile(const Text& path) {
 void ShellRecorder::SetEnvironment(const Text& name, const Text& value) {
   std::lock_guard<std::mutex> hold(lock_);
   environment_[name] = value;
+}
+
+void ShellRecorder::SetLocalAppDataFolder(const Text& folder) {
+  std::lock_guard<std::mutex> hold(lock_);
+  local_app_data_ = folder;
+}
+
+void ShellRecorder::SetEditorAnswer(const Text& answer) {
+  std::lock_guard<std::mutex> hold(lock_);
+  editor_running_ = true;
+  editor_answer_ = answer;
+}
+
+std::vector<Text> ShellRecorder::EditorScripts() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<Text> scripts;
+  for (const ShellEffect& effect : effects_) {
+    if (effect.kind == ShellEffect::kEditorScript) scripts.push_back(effect.script);
+  }
+  return scripts;
 }
 
 void ShellRecorder::SetBrightness(int percent) {

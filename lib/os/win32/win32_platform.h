@@ -164,6 +164,7 @@ class WinShell : public ShellPort {
   void LockWorkstation() override;
   bool FileExists(const Text& path) override;
   Text ExpandEnvironment(const Text& text) override;
+  Text LocalAppDataFolder() override;
   std::unique_ptr<ComSession> OpenComSession() override;
 };
 

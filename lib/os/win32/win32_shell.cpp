@@ -1,8 +1,10 @@
-// Opening files and programs, the shell's system actions, and the COM session with the
-// monitor brightness it reaches through WMI.
+// Opening files and programs, the shell's system actions and known folders, and the
+// COM session with the monitor brightness it reaches through WMI and the image editor it
+// reaches through its automation object.
 #include "os/win32/win32_platform.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +18,8 @@ static_assert(kShowNormal == SW_SHOWNORMAL && kShowHidden == SW_HIDE, "show comm
 
 // The shell's scripting object, Shell.Application.
 constexpr CLSID kShellApplication = {0x13709620, 0xC279, 0x11CE, {0xA4, 0x9E, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+// The known folder of local application data, FOLDERID_LocalAppData.
+constexpr KNOWNFOLDERID kLocalAppData = {0xF1B32785, 0x6FBA, 0x4FCF, {0x9D, 0x55, 0x7B, 0x8E, 0x7F, 0x15, 0x70, 0x91}};
 
 class WinComSession : public ComSession {
  public:
@@ -23,6 +27,7 @@ class WinComSession : public ComSession {
   explicit WinComSession(bool leave) : leave_(leave) {}
   ~WinComSession() override {
     monitors_.Reset();  // proxies go before COM does
+    editor_.Reset();
     if (leave_) CoUninitialize();
   }
   WinComSession(const WinComSession&) = delete;
@@ -31,14 +36,19 @@ class WinComSession : public ComSession {
   bool ReadBrightness(int* percent) override;
   bool WriteBrightness(int percent) override;
   void ToggleDesktop() override;
+  bool RunEditorScript(const Text& script, Text* result) override;
 
  private:
   IWbemServices* Monitors();
   bool FindActiveMonitor(IWbemClassObject** monitor);
   bool SetBrightness(int percent);
+  IDispatch* Editor();
+  bool ConnectEditor();
 
   bool leave_;
   ComRef<IWbemServices> monitors_;  // the connection, kept while it works
+  ComRef<IDispatch> editor_;        // the image editor, kept while it answers
+  DISPID run_script_ = DISPID_UNKNOWN;
 };
 
 // The connection to the monitor classes, made on first use.
@@ -105,6 +115,51 @@ void WinComSession::ToggleDesktop() {
   shell->Invoke(method, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &no_arguments, nullptr, nullptr, nullptr);
 }
 
+// The image editor's automation object, connected on first use.
+IDispatch* WinComSession::Editor() {
+  if (!editor_ && !ConnectEditor()) editor_.Reset();
+  return editor_.get();
+}
+
+// The running Photoshop, else one started as a local server, and its script method.
+bool WinComSession::ConnectEditor() {
+  CLSID editor_class;
+  if (FAILED(CLSIDFromProgID(L"Photoshop.Application", &editor_class))) return false;  // not installed
+  ComRef<IUnknown> running;
+  if (FAILED(GetActiveObject(editor_class, nullptr, running.Out())) ||
+      FAILED(running->QueryInterface(IID_IDispatch, editor_.OutVoid()))) {
+    editor_.Reset();
+    if (FAILED(CoCreateInstance(editor_class, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, editor_.OutVoid()))) {
+      return false;
+    }
+  }
+  wchar_t name[] = L"DoJavaScript";
+  LPOLESTR names[] = {name};
+  return SUCCEEDED(editor_->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &run_script_));
+}
+
+bool WinComSession::RunEditorScript(const Text& script, Text* result) {
+  IDispatch* editor = Editor();
+  if (editor == nullptr) return false;
+  Bstr text(Wide(script));
+  if (!text) return false;
+  VARIANT argument;
+  VariantInit(&argument);
+  argument.vt = VT_BSTR;
+  argument.bstrVal = text.get();  // still owned by `text`
+  DISPPARAMS parameters = {&argument, nullptr, 1, 0};
+  Variant answer;
+  if (FAILED(editor->Invoke(run_script_, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, answer.get(),
+                            nullptr, nullptr))) {
+    editor_.Reset();  // the editor may have ended: the next call connects again
+    return false;
+  }
+  const VARIANT& value = *answer.get();
+  result->clear();
+  if (value.vt == VT_BSTR && value.bstrVal != nullptr) *result = TextOf(value.bstrVal, SysStringLen(value.bstrVal));
+  return true;
+}
+
 }  // namespace
 
 void WinShell::Execute(const ShellCommand& command) {
@@ -135,6 +190,14 @@ Text WinShell::ExpandEnvironment(const Text& text) {
   if (written == 0 || written > needed) return text;
   expanded.resize(written - 1);  // the count includes the terminator
   return expanded;
+}
+
+Text WinShell::LocalAppDataFolder() {
+  PWSTR path = nullptr;
+  Text folder;
+  if (SUCCEEDED(SHGetKnownFolderPath(kLocalAppData, 0, nullptr, &path))) folder = TextOf(path, wcslen(path));
+  CoTaskMemFree(path);  // also after a failure
+  return folder;
 }
 
 // A single-threaded apartment, as the shell asks of its callers. A thread already in the
