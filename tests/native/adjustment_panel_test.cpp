@@ -217,7 +217,7 @@ TEST_F(PanelActionTest, WithASessionAtHandTheEditorIsReadWithoutPosting) {
 }
 
 TEST_F(PanelActionTest, WithoutTheWorkerTheEditorPanelShowsUnread) {
-  actions::StopWorker();
+  worker.Stop();
   PhotoshopInFront();
   sim.shell.SetEditorAnswer(u"12,-5,3");
   EXPECT_THAT(Execute(27, {1}, true), IsEmpty());

@@ -363,7 +363,7 @@ TEST_F(RawMousePanelTest, AHiddenPanelLeavesTheWheelToTheWheelMode) {
 }
 
 TEST_F(RawMousePanelTest, BrightnessAndTheEditorNeverRunOnTheRawInputThread) {
-  actions::StopWorker();  // nothing takes the work: it is dropped, not done here
+  worker.Stop();  // nothing takes the work: it is dropped, not done here
   sim.shell.SetBrightness(50);
   panel.SetShowing(true, 0);
   Send(kKnown, input::kRawWheel, 120);
