@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,18 +36,6 @@ EventSnapshot Snapshot(sim::SimEventState& event) {
   return {event.manual_reset, event.inheritable, event.signalled, event.sets};
 }
 
-// A trigger of the middle button that taps M.
-PX_TRIGGER_DEF MiddleTapsM() {
-  PX_TRIGGER_DEF middle;
-  std::memset(&middle, 0, sizeof(middle));
-  middle.mouse_button = 4;
-  middle.function.type = 2;
-  middle.function.press[0] = 1;
-  middle.function.press[1] = 'M';
-  middle.function.release[1] = 'M';
-  return middle;
-}
-
 // The starts and ends of the library's own threads, in order; device workers, which
 // come and go with the devices, are left out.
 std::vector<std::string> LibraryThreadLog(sim::SimThreads& threads) {
@@ -70,7 +57,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   auto& sim = sim::Sim();
   sim.threads.TakeLog();
   PX_FreeLib();  // before any start: harmless
-  PX_SetTriggerEvent(MiddleTapsM());  // the trigger table lives as long as the module
+  PX_SetTriggerEvent(MiddleHoldsM());  // the trigger table lives as long as the module
   const int events_before = sim.sync.EventsCreated();
   const PX_MODEL_FILTER rows[2] = {{2, 255, 255, 255, 0, 0}, {14, 7, 1, 2, 0x093A, 0x2510}};
 

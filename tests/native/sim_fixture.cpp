@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "actions/input_synthesis.h"
@@ -79,6 +80,17 @@ std::string DescribeShell(const sim::ShellEffect& effect) {
     case sim::ShellEffect::kWriteBrightness: return "brightness " + std::to_string(effect.brightness);
   }
   return "?";
+}
+
+PX_TRIGGER_DEF MiddleHoldsM() {
+  PX_TRIGGER_DEF middle;
+  std::memset(&middle, 0, sizeof(middle));
+  middle.mouse_button = 4;
+  middle.function.type = 2;
+  middle.function.press[0] = 1;
+  middle.function.press[1] = 'M';
+  middle.function.release[1] = 'M';
+  return middle;
 }
 
 void SimTest::SetUp() {
