@@ -5,7 +5,6 @@
 #include "core/host_events.h"
 #include "core/library.h"
 #include "core/settings.h"
-#include "input/input_threads.h"
 #include "library/library.h"
 #include "os/platform.h"
 #include "os/threads.h"

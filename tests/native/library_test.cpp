@@ -1,9 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
-#include <cstring>
 #include <mutex>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,28 +35,6 @@ EventSnapshot Snapshot(sim::SimEventState& event) {
   return {event.manual_reset, event.inheritable, event.signalled, event.sets};
 }
 
-// A trigger of the middle button that taps M.
-PX_TRIGGER_DEF MiddleTapsM() {
-  PX_TRIGGER_DEF middle;
-  std::memset(&middle, 0, sizeof(middle));
-  middle.mouse_button = 4;
-  middle.function.type = 2;
-  middle.function.press[0] = 1;
-  middle.function.press[1] = 'M';
-  middle.function.release[1] = 'M';
-  return middle;
-}
-
-// The starts and ends of the library's own threads, in order; device workers, which
-// come and go with the devices, are left out.
-std::vector<std::string> LibraryThreadLog(sim::SimThreads& threads) {
-  std::vector<std::string> lines;
-  for (std::string& line : threads.TakeLog()) {
-    if (line.find("device worker") == std::string::npos) lines.push_back(std::move(line));
-  }
-  return lines;
-}
-
 bool Swallowed(sim::SimHooks& hooks) {
   os::MouseHookMessage click;
   click.message = os::kMsgMiddleDown;
@@ -70,7 +46,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   auto& sim = sim::Sim();
   sim.threads.TakeLog();
   PX_FreeLib();  // before any start: harmless
-  PX_SetTriggerEvent(MiddleTapsM());  // the trigger table lives as long as the module
+  PX_SetTriggerEvent(MiddleHoldsM());  // the trigger table lives as long as the module
   const int events_before = sim.sync.EventsCreated();
   const PX_MODEL_FILTER rows[2] = {{2, 255, 255, 255, 0, 0}, {14, 7, 1, 2, 0x093A, 0x2510}};
 
@@ -78,7 +54,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   // started, in reverse, and can be tried again.
   sim.threads.LimitThreads(1);
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
-  EXPECT_THAT(LibraryThreadLog(sim.threads), ElementsAre("start action worker", "end action worker"));
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start action worker", "end action worker"));
 
   // The scroll thread's wake-up, made by the first call: auto-reset, not inherited, and
   // not signalled before there is work, so a waiting thread sleeps.
@@ -92,7 +68,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   sim.threads.LimitThreads(3);
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
   sim.threads.LimitThreads(-1);
-  EXPECT_THAT(LibraryThreadLog(sim.threads),
+  EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("start action worker", "start scroll worker", "start raw input", "end raw input",
                           "end scroll worker", "end action worker"));
   EXPECT_EQ(sim.threads.Running(), 0);
@@ -106,7 +82,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 1) << "the worker keeps the module loaded";
-  EXPECT_THAT(LibraryThreadLog(sim.threads),
+  EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("start action worker", "start scroll worker", "start raw input", "start mouse hook",
                           "start keyboard hook", "start foreground tracking"));
   EXPECT_EQ(sim.sync.EventAt(events_before), wake_up) << "made once";
@@ -137,7 +113,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(g_second_calls.load(), 0);
 
   PX_FreeLib();
-  EXPECT_THAT(LibraryThreadLog(sim.threads),
+  EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("end foreground tracking", "end keyboard hook", "end mouse hook", "end raw input",
                           "end scroll worker", "end action worker"));
   EXPECT_EQ(sim.threads.Running(), 0) << "no thread of the library is left, device workers included";
@@ -153,7 +129,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_FALSE(sim.raw_input.WindowExists());
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_VENDOR_REPORT, 0, 0, 0}));
   PX_FreeLib();  // a second time: harmless
-  EXPECT_TRUE(LibraryThreadLog(sim.threads).empty());
+  EXPECT_TRUE(sim.threads.TakeLog().empty());
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 1), 0);
   EXPECT_FALSE(core::HasHostCallback());
   EXPECT_EQ(g_second_calls.load(), 0);

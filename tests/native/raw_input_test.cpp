@@ -126,14 +126,7 @@ TEST_F(RawInputTest, RefusedRegistrationShowsErrorAndLeavesClicksToPrograms) {
 }
 
 TEST_F(RawInputTest, ClaimedMiddleClickIsSwallowedByTheHookAndRunsTheTrigger) {
-  PX_TRIGGER_DEF middle;
-  std::memset(&middle, 0, sizeof(middle));
-  middle.mouse_button = 4;
-  middle.function.type = 2;
-  middle.function.press[0] = 1;
-  middle.function.press[1] = 'M';
-  middle.function.release[1] = 'M';
-  PX_SetTriggerEvent(middle);
+  PX_SetTriggerEvent(MiddleHoldsM());
   Start();
   os::MouseHookMessage click;
   click.message = os::kMsgMiddleDown;

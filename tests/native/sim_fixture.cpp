@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "actions/image_editor.h"
@@ -82,6 +83,17 @@ std::string DescribeShell(const sim::ShellEffect& effect) {
       return effect.script == actions::EditorReadingScript() ? "editor read" : "editor set";
   }
   return "?";
+}
+
+PX_TRIGGER_DEF MiddleHoldsM() {
+  PX_TRIGGER_DEF middle;
+  std::memset(&middle, 0, sizeof(middle));
+  middle.mouse_button = 4;
+  middle.function.type = 2;
+  middle.function.press[0] = 1;
+  middle.function.press[1] = 'M';
+  middle.function.release[1] = 'M';
+  return middle;
 }
 
 void SimTest::SetUp() {

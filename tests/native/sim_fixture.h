@@ -23,6 +23,9 @@ std::string DescribeInput(const os::InputRecord& record);
 std::string DescribeShell(const os::ShellCommand& command);
 std::string DescribeShell(const sim::ShellEffect& effect);
 
+// A trigger of the middle mouse button: M goes down with the button and up with it.
+PX_TRIGGER_DEF MiddleHoldsM();
+
 class SimTest : public ::testing::Test {
  protected:
   void SetUp() override;

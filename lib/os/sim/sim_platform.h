@@ -319,9 +319,10 @@ class SimResources : public os::ResourcePort {
   int own_module_holds_ = 0;
 };
 
-// Threads of the simulated platform: real threads, counted, with the order in which
-// they started and ended, and refused on request. Detached threads hold the library's
-// module (SimResources) while they run.
+// Threads of the simulated platform: real threads, counted, and refused on request.
+// Joinable threads (the library's long-lived ones) log when they start and end;
+// detached ones (device workers, many and short) are only counted, and hold the
+// library's module (SimResources) until they are no longer counted.
 class SimThreads : public os::ThreadPort {
  public:
   explicit SimThreads(SimResources& resources) : resources_(resources) {}
@@ -335,12 +336,14 @@ class SimThreads : public os::ThreadPort {
   // The next `more` starts succeed and later ones fail, as when the system can make no
   // more threads; -1 lifts the limit.
   void LimitThreads(int more);
-  // "start NAME" and "end NAME" lines in the order they happened, since the last call.
+  // "start NAME" and "end NAME" lines of the joinable threads in the order they
+  // happened, since the last call.
   std::vector<std::string> TakeLog();
 
  private:
-  bool Admit(std::string_view name);
-  void Ended(const std::string& name);
+  // Counts a start (and logs `line` unless empty); false when refused.
+  bool Admit(const std::string& line);
+  void Ended(const std::string& line);
 
   SimResources& resources_;
   std::mutex lock_;

@@ -6,37 +6,38 @@
 
 namespace px::sim {
 std::unique_ptr<os::Thread> SimThreads::Start(std::string_view name, std::function<void()> body) {
-  if (!Admit(name)) return nullptr;
-  return std::make_unique<os::StdThread>(std::thread([this, name = std::string(name), body = std::move(body)] {
+  const std::string started = "start " + std::string(name);
+  if (!Admit(started)) return nullptr;
+  return std::make_unique<os::StdThread>(std::thread([this, ended = "end " + std::string(name), body = std::move(body)] {
     body();
-    Ended(name);
+    Ended(ended);
   }));
 }
 
-bool SimThreads::StartDetached(std::string_view name, std::function<void()> body) {
-  if (!Admit(name)) return false;
+bool SimThreads::StartDetached(std::string_view, std::function<void()> body) {
+  if (!Admit({})) return false;
   resources_.HoldOwnModule();
-  std::thread([this, name = std::string(name), body = std::move(body)] {
+  std::thread([this, body = std::move(body)] {
     body();
-    Ended(name);
     resources_.ReleaseOwnModule();
+    Ended({});
   }).detach();
   return true;
 }
 
-bool SimThreads::Admit(std::string_view name) {
+bool SimThreads::Admit(const std::string& line) {
   std::lock_guard<std::mutex> hold(lock_);
   if (more_allowed_ == 0) return false;
   if (more_allowed_ > 0) --more_allowed_;
   ++running_;
-  log_.push_back("start " + std::string(name));
+  if (!line.empty()) log_.push_back(line);
   return true;
 }
 
-void SimThreads::Ended(const std::string& name) {
+void SimThreads::Ended(const std::string& line) {
   std::lock_guard<std::mutex> hold(lock_);
   --running_;
-  log_.push_back("end " + name);
+  if (!line.empty()) log_.push_back(line);
   ended_.notify_all();
 }
 
