@@ -9,6 +9,7 @@ void SimPlatform::Reset() {
   shell.Reset();
   registry.Reset();
   resources.Reset();
+  windows.Reset();
 }
 
 SimPlatform& Sim() {
@@ -23,7 +24,7 @@ namespace px::os {
 Platform& Current() {
   sim::SimPlatform& sim = sim::Sim();
   static Platform platform{&sim.clock, &sim.input, &sim.desktop, &sim.shell, &sim.registry, &sim.sync, &sim.resources,
-                           &sim.hooks,    &sim.raw_input};
+                           &sim.hooks,    &sim.raw_input, &sim.windows};
   return platform;
 }
 

@@ -14,6 +14,7 @@
 
 #include "os/drawing.h"
 #include "os/platform.h"
+#include "os/sim/sim_windows.h"
 
 struct PX_PICTURE {
   uint32_t width;
@@ -104,10 +105,15 @@ struct PostedMessage {
   intptr_t lparam;
 };
 
+// A monitor of the simulated machine. The primary one sits at (0, 0). Its desktop area
+// is its mode's size scaled down by `scale_percent` (a 2560-pixel mode at 125 % gives a
+// 2048-pixel wide area); the task bar takes `taskbar` pixels at the bottom of the area.
 struct SimMonitor {
   int left = 0;
   int top = 0;
   os::DisplayMode mode;
+  int scale_percent = 100;
+  int taskbar = 0;
 };
 
 struct ImeRequest {
@@ -155,7 +161,10 @@ class VirtualDesktop : public os::DesktopPort {
   void SetCursorReadable(bool readable);
   os::KeyboardLayout ForegroundLayout();
   void AddMonitor(SimMonitor monitor);
+  void RemoveMonitor(size_t index);
   std::vector<SimMonitor> Monitors();
+  // The monitors as the window port lists them.
+  std::vector<os::Monitor> MonitorLayout();
   void SetImeOpen(os::WindowId ime, bool open);
   bool ImeOpen(os::WindowId ime);
   // While held, input method requests wait (in real time) until released: a thread
@@ -406,6 +415,7 @@ struct SimPlatform {
   SimResources resources;
   SimHooks hooks;
   SimRawInput raw_input;
+  SimWindows windows;
 
   // Back to an empty machine: no windows, monitors, files, values or records.
   void Reset();
