@@ -13,6 +13,7 @@
 #include "core/text.h"
 #include "input/input_threads.h"
 #include "os/platform.h"
+#include "tools/notices/notifier.h"
 
 namespace px::core {
 namespace {
@@ -54,11 +55,13 @@ namespace {
 // The library's long-lived threads, in the order they start; they stop in reverse.
 void StartLibraryThreads() {
   actions::StartWorker();
+  tools::LibraryNotifier().Start();
   input::StartInputThreads();
 }
 
 void StopLibraryThreads() {
   input::StopInputThreads();
+  tools::LibraryNotifier().Stop();
   actions::StopWorker();
 }
 

@@ -30,9 +30,6 @@ class StrokePen {
   Gdiplus::Pen pen_;
 };
 
-// A layout box's height that no text reaches.
-constexpr float kUnboundedHeight = 1e7f;
-
 // Families tried, in order, when the asked-for one is not installed.
 const wchar_t* const kFallbackFamilies[] = {L"Segoe UI", L"Arial", L"Liberation Sans"};
 
@@ -210,10 +207,11 @@ void GdiplusCanvas::DrawTextCentred(const Text& text, const FontSpec& font, uint
   Gdiplus::Font* gdi_font = font.size > 0 ? FontOf(font) : nullptr;
   if (text.empty() || gdi_font == nullptr) return;
   TextFormat format;
-  Gdiplus::RectF whole;
-  graphics_.MeasureString(Wide(text), static_cast<INT>(text.size()), gdi_font,
-                          Gdiplus::RectF(0, 0, box.width, kUnboundedHeight), format.get(), &whole);
-  format.Centre(whole.Height <= box.height);
+  Gdiplus::RectF fitted;
+  INT characters_fitted = 0, lines = 0;
+  graphics_.MeasureString(Wide(text), static_cast<INT>(text.size()), gdi_font, GdiRect(box), format.get(), &fitted,
+                          &characters_fitted, &lines);
+  format.Centre(characters_fitted >= static_cast<INT>(text.size()));
   Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
   graphics_.DrawString(Wide(text), static_cast<INT>(text.size()), gdi_font, GdiRect(box), format.get(), &brush);
 }
