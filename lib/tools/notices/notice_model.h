@@ -64,6 +64,8 @@ class NoticeFade {
   uint32_t Start(int duration_ms);
   // The timer fired.
   Step Next();
+  // The notice is hidden before its time: nothing left to show.
+  void Stop() { alpha_ = 0; }
   uint8_t alpha() const { return static_cast<uint8_t>(alpha_); }
 
  private:

@@ -84,14 +84,13 @@ void Notifier::OnRequest(const os::WindowRequest& request) {
   os::Point cursor;  // (0, 0), on the primary monitor, when the cursor cannot be read
   os::Current().desktop->CursorPos(&cursor);
   os::Monitor monitor;
-  if (!windows.MonitorNear(cursor, &monitor)) {
-    window.Hide();  // no monitor to show it on
+  os::PixelImage probe{1, 1, {0}};
+  std::unique_ptr<os::Canvas> measure = windows.CanvasOn(probe);
+  if (!windows.MonitorNear(cursor, &monitor) || measure == nullptr) {
+    Hide();  // no monitor to show it on, or no way to draw it
     return;
   }
   const os::FontSpec font = NoticeFont(core::Settings().scaled_font_size.load());
-  os::PixelImage probe{1, 1, {0}};
-  std::unique_ptr<os::Canvas> measure = windows.CanvasOn(probe);
-  if (measure == nullptr) return;
   const os::SizeF text = measure->MeasureText(request.text, font, NoticeLayout(monitor.area));
   measure.reset();
   const LabelSize size = LabelSizeFor(text, font, monitor.area);
@@ -109,15 +108,21 @@ void Notifier::OnTimer(uint32_t timer) {
   own_window_->KillTimer(kNoticeTimer);
   const NoticeFade::Step step = fade_.Next();
   if (step.hide) {
-    own_window_->Hide();
+    Hide();
     return;
   }
   own_window_->SetTimer(kNoticeTimer, step.next_ms);
   own_window_->Invalidate();
 }
 
+// A paint asked for before the notice was hidden finds nothing to show.
 void Notifier::OnPaint() {
   if (fade_.alpha() != 0) own_window_->ShowLayered(picture_, area_, fade_.alpha());
+}
+
+void Notifier::Hide() {
+  fade_.Stop();
+  own_window_->Hide();
 }
 
 Notifier& LibraryNotifier() {

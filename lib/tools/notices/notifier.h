@@ -29,6 +29,7 @@ class Notifier : public core::NoticeSink, private os::WindowHandler {
   void OnTimer(uint32_t timer) override;
   void OnRequest(const os::WindowRequest& request) override;
   void OnPaint() override;
+  void Hide();
 
   std::mutex lock_;
   std::condition_variable changed_;
