@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <deque>
 
 #include "os/sim/sim_platform.h"
+#include "os/sim/sim_window_loop.h"
 
 namespace px::sim {
 
@@ -54,7 +54,7 @@ class SimLayerWindow : public os::Window {
 
   void Quit() override {
     std::lock_guard<std::mutex> hold(owner_.lock_);
-    quit_ = true;
+    loop_.Quit();
     owner_.changed_.notify_all();
   }
 
@@ -106,32 +106,19 @@ class SimLayerWindow : public os::Window {
   void Run() override {
     std::unique_lock<std::mutex> hold(owner_.lock_);
     if (!OnOwnThreadLocked("Run")) return;
-    for (;;) {
-      owner_.changed_.wait(hold, [this] { return quit_ || !queue_.empty(); });
-      if (quit_) break;
-      const SimWindowMessage message = std::move(queue_.front());
-      queue_.pop_front();
-      busy_ = true;
-      hold.unlock();
-      Dispatch(message);
-      hold.lock();
-      busy_ = false;
-      ++handled_;
-      owner_.changed_.notify_all();
-    }
+    loop_.Run(hold, owner_.changed_, [this](const SimWindowMessage& message) { Dispatch(message); });
     owner_.running_.erase(id_);
     owner_.changed_.notify_all();
   }
 
-  // Called with the owner's lock held. A message's ticket is its number in the order of
-  // queueing: it was handled once HandledLocked() reaches it.
+  // Called with the owner's lock held; see SimWindowLoop for tickets.
   uint64_t QueueLocked(const SimWindowMessage& message) {
-    queue_.push_back(message);
+    const uint64_t ticket = loop_.Queue(message);
     owner_.changed_.notify_all();
-    return ++queued_;
+    return ticket;
   }
-  uint64_t HandledLocked() const { return handled_; }
-  bool IdleLocked() const { return queue_.empty() && !busy_; }
+  uint64_t HandledLocked() const { return loop_.Handled(); }
+  bool IdleLocked() const { return loop_.Idle(); }
 
  private:
   bool OnOwnThreadLocked(const char* call) {
@@ -153,11 +140,7 @@ class SimLayerWindow : public os::Window {
   const os::WindowId id_;
   os::WindowHandler* handler_;
   const std::thread::id thread_;
-  std::deque<SimWindowMessage> queue_;
-  uint64_t queued_ = 0;
-  uint64_t handled_ = 0;
-  bool busy_ = false;
-  bool quit_ = false;
+  SimWindowLoop<SimWindowMessage> loop_;
 };
 
 // Records like any recording canvas, and hands its calls to the window port when done.
