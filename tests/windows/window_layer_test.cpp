@@ -26,11 +26,12 @@ constexpr uint32_t kTimer = 777;
 
 class OwnedWindow : public px::os::WindowHandler {
  public:
-  explicit OwnedWindow(px::os::WindowRole role) {
-    thread_ = std::thread([this, role] {
+  explicit OwnedWindow(px::os::WindowRole role, bool message_only = false) {
+    thread_ = std::thread([this, role, message_only] {
       px::os::WindowOptions options;
       options.role = role;
-      options.overlay = true;
+      options.overlay = !message_only;
+      options.message_only = message_only;
       options.title = u"window layer test";
       std::unique_ptr<Window> window = windows_.CreateOwnedWindow(options, this);
       {
@@ -159,6 +160,17 @@ TEST(WindowLayer, AnOverlayShowsItsContentTopMostWithoutActivation) {
   w.Post(kHide);
   EXPECT_EQ(w.Take(1), (std::vector<std::string>{"hidden yes"}));
   EXPECT_FALSE(IsWindowVisible(w.hwnd()));
+}
+
+TEST(WindowLayer, AMessageOnlyWindowTakesRequestsAndTimers) {
+  OwnedWindow w(px::os::WindowRole::kNone, true);
+  ASSERT_NE(w.window(), nullptr);
+  EXPECT_NE(GetAncestor(w.hwnd(), GA_PARENT), GetDesktopWindow()) << "not a top-level window";
+  EXPECT_FALSE(IsWindowVisible(w.hwnd()));
+  w.Post(kRecord, u"hidden");
+  w.Post(kSetTimer);
+  EXPECT_EQ(w.Take(3), (std::vector<std::string>{"request hidden", "set timer yes", "timer 777"}));
+  EXPECT_FALSE(w.foreign_call);
 }
 
 TEST(WindowLayer, MonitorsAreThoseOfTheSystem) {
