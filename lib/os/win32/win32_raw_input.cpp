@@ -29,7 +29,9 @@ struct VirtualReport {
   uint32_t size;
 };
 
-// The raw-input window that runs now, for virtual devices' reports.
+// The newest raw-input window, for virtual devices' reports. It counts from its creation:
+// a report sent before its thread's loop runs waits for the loop (within the send's
+// bound) instead of finding no window.
 std::atomic<HWND> g_current_window{nullptr};
 
 // Any program may send the window a message, and a pointer is only good in this process:
@@ -46,6 +48,7 @@ class WinInputWindow : public InputWindow, public WindowTarget {
  public:
   WinInputWindow(HWND window, RawInputHandler* handler) : window_(window), handler_(handler) {
     AttachTarget(window_, this);
+    g_current_window.store(window_);
   }
 
   // Destroying the window also kills its timers.
@@ -105,10 +108,7 @@ class WinInputWindow : public InputWindow, public WindowTarget {
     return copied != static_cast<UINT>(-1) && copied > 0 && copied <= capacity;
   }
 
-  void Run() override {
-    g_current_window.store(window_);
-    loop_.Run();
-  }
+  void Run() override { loop_.Run(); }
 
   void Quit() override { loop_.Quit(); }
 
