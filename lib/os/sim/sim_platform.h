@@ -14,6 +14,7 @@
 
 #include "os/drawing.h"
 #include "os/platform.h"
+#include "os/sim/sim_window_loop.h"
 #include "os/sim/sim_windows.h"
 
 struct PX_PICTURE {
@@ -381,11 +382,6 @@ class SimRawInput : public os::RawInputPort {
 
  private:
   friend class SimInputWindow;
-  struct Timer {
-    uint64_t due_ms;
-    uint32_t period_ms;
-  };
-
   // Queues a message for `window` and waits until it was handled; false when the window
   // stopped running first.
   bool SendLocked(std::unique_lock<std::mutex>& hold, SimInputWindow* window, const SimMessage& message);
@@ -401,7 +397,7 @@ class SimRawInput : public os::RawInputPort {
   std::map<Text, uintptr_t> virtual_handles_;
   std::vector<os::RawInputUsage> registrations_;
   std::vector<Text> errors_;
-  std::map<uint32_t, Timer> timers_;
+  std::map<uint32_t, SimTimer> timers_;
   int foreign_timer_calls_ = 0;
 };
 

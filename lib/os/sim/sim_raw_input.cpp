@@ -197,27 +197,25 @@ void SimRawInput::Settle() {
 }
 
 void SimRawInput::RunTimersFor(uint32_t ms) {
-  SimClock& clock = Sim().clock;
-  const uint64_t end = clock.NowMs() + ms;
   std::unique_lock<std::mutex> hold(lock_);
-  for (;;) {
-    changed_.wait(hold, [this] { return running_ == nullptr || running_->IdleLocked(); });
-    const auto next = std::min_element(timers_.begin(), timers_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.due_ms < b.second.due_ms; });
-    if (running_ == nullptr || next == timers_.end() || next->second.due_ms > end) break;
-    const uint64_t now = clock.NowMs();
-    if (next->second.due_ms > now) {
-      clock.SleepMs(static_cast<uint32_t>(next->second.due_ms - now));
-      continue;  // settle again: other threads may have posted meanwhile
-    }
-    next->second.due_ms += next->second.period_ms;  // a timer that is not killed fires again
-    SimMessage message;
-    message.kind = SimMessage::kTimer;
-    message.code = next->first;
-    SendLocked(hold, running_, message);
-  }
-  const uint64_t now = clock.NowMs();
-  if (end > now) clock.SleepMs(static_cast<uint32_t>(end - now));
+  uint32_t due = 0;
+  sim::RunTimersFor(
+      Sim().clock, ms,
+      [&] { changed_.wait(hold, [this] { return running_ == nullptr || running_->IdleLocked(); }); },
+      [&]() -> SimTimer* {
+        const auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+          return a.second.due_ms < b.second.due_ms;
+        });
+        if (running_ == nullptr || next == timers_.end()) return nullptr;
+        due = next->first;
+        return &next->second;
+      },
+      [&] {
+        SimMessage message;
+        message.kind = SimMessage::kTimer;
+        message.code = due;
+        SendLocked(hold, running_, message);
+      });
 }
 
 bool SimRawInput::WaitForWindow(uint32_t timeout_ms) {

@@ -10,7 +10,39 @@
 #include <mutex>
 #include <utility>
 
+#include "os/platform.h"
+
 namespace px::sim {
+
+// A timer of a simulated window: when it falls due next, and its period.
+struct SimTimer {
+  uint64_t due_ms;
+  uint32_t period_ms;
+};
+
+// Advances `clock` by `ms` with the owner's lock held in `hold`. Each round, `settle`
+// waits (releasing the lock) until the windows have handled what was queued, `next`
+// gives the earliest timer set now (null when none) and, when it falls due on the way,
+// `fire` has it handled on its window's thread before time goes on. A timer that is not
+// killed fires again after its period.
+template <class Settle, class Next, class Fire>
+void RunTimersFor(os::Clock& clock, uint32_t ms, Settle settle, Next next, Fire fire) {
+  const uint64_t end = clock.NowMs() + ms;
+  for (;;) {
+    settle();
+    SimTimer* timer = next();
+    if (timer == nullptr || timer->due_ms > end) break;
+    const uint64_t now = clock.NowMs();
+    if (timer->due_ms > now) {
+      clock.SleepMs(static_cast<uint32_t>(timer->due_ms - now));
+      continue;  // settle again: other threads may have posted meanwhile
+    }
+    timer->due_ms += timer->period_ms;
+    fire();
+  }
+  const uint64_t now = clock.NowMs();
+  if (end > now) clock.SleepMs(static_cast<uint32_t>(end - now));
+}
 
 template <class Message>
 class SimWindowLoop {

@@ -245,30 +245,26 @@ bool SimWindows::SendLocked(std::unique_lock<std::mutex>& hold, SimLayerWindow* 
 }
 
 void SimWindows::RunTimersFor(uint32_t ms) {
-  SimClock& clock = Sim().clock;
-  const uint64_t end = clock.NowMs() + ms;
   std::unique_lock<std::mutex> hold(lock_);
-  for (;;) {
-    changed_.wait(hold, [this] { return AllIdleLocked(); });
-    auto next = timers_.end();
-    for (auto timer = timers_.begin(); timer != timers_.end(); ++timer) {
-      if (running_.count(timer->first.first) == 0) continue;
-      if (next == timers_.end() || timer->second.due_ms < next->second.due_ms) next = timer;
-    }
-    if (next == timers_.end() || next->second.due_ms > end) break;
-    const uint64_t now = clock.NowMs();
-    if (next->second.due_ms > now) {
-      clock.SleepMs(static_cast<uint32_t>(next->second.due_ms - now));
-      continue;  // settle again: other threads may have posted meanwhile
-    }
-    next->second.due_ms += next->second.period_ms;  // a timer that is not killed fires again
-    SimWindowMessage message;
-    message.kind = SimWindowMessage::kTimer;
-    message.timer = next->first.second;
-    SendLocked(hold, running_[next->first.first], message);
-  }
-  const uint64_t now = clock.NowMs();
-  if (end > now) clock.SleepMs(static_cast<uint32_t>(end - now));
+  std::pair<os::WindowId, uint32_t> due{};
+  sim::RunTimersFor(
+      Sim().clock, ms, [&] { changed_.wait(hold, [this] { return AllIdleLocked(); }); },
+      [&]() -> SimTimer* {
+        auto next = timers_.end();
+        for (auto timer = timers_.begin(); timer != timers_.end(); ++timer) {
+          if (running_.count(timer->first.first) == 0) continue;
+          if (next == timers_.end() || timer->second.due_ms < next->second.due_ms) next = timer;
+        }
+        if (next == timers_.end()) return nullptr;
+        due = next->first;
+        return &next->second;
+      },
+      [&] {
+        SimWindowMessage message;
+        message.kind = SimWindowMessage::kTimer;
+        message.timer = due.second;
+        SendLocked(hold, running_[due.first], message);
+      });
 }
 
 std::vector<uint32_t> SimWindows::Timers(os::WindowId window) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "os/sim/sim_canvas.h"
+#include "os/sim/sim_window_loop.h"
 #include "os/window.h"
 
 namespace px::sim {
@@ -69,11 +70,6 @@ class SimWindows : public os::WindowPort {
  private:
   friend class SimLayerWindow;
   friend class SimPaintCanvas;
-  struct Timer {
-    uint64_t due_ms;
-    uint32_t period_ms;
-  };
-
   bool AllIdleLocked();
   // Queues a message for `window` and waits until it was handled; false when the window
   // stopped running first.
@@ -83,7 +79,7 @@ class SimWindows : public os::WindowPort {
   std::condition_variable changed_;
   std::map<os::WindowId, SimWindowState> states_;
   std::map<os::WindowId, SimLayerWindow*> running_;
-  std::map<std::pair<os::WindowId, uint32_t>, Timer> timers_;
+  std::map<std::pair<os::WindowId, uint32_t>, SimTimer> timers_;
   std::vector<std::string> violations_;
   std::vector<CanvasCall> last_paint_;
   os::WindowId next_id_ = 0x5000;
