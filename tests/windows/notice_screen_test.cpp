@@ -4,6 +4,8 @@
 // and the two-monitor tests on screen2.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "pxlib.h"
 #include "screen_harness.h"
 
@@ -14,15 +16,34 @@ constexpr uint32_t kOlive = 0xFF718C51;
 constexpr uint32_t kBrown = 0xC87828;
 constexpr int kDurationMs = 1000;
 
-// The library runs for the whole program, as in a host.
+HWND NoticeWindow() { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_NOTICE)); }
+
+// Waits (a few seconds at most) until `done` holds.
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 500 && !done(); ++i) Sleep(10);
+  return done();
+}
+
+// The library runs for the whole program, as in a host; the tests begin once its
+// notification window exists (a loaded machine may take a while to make it).
 class LibrarySession : public ::testing::Environment {
  public:
-  void SetUp() override { ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1); }
+  void SetUp() override {
+    ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
+    ASSERT_TRUE(WaitUntil([] { return NoticeWindow() != nullptr; }));
+  }
   void TearDown() override { PX_FreeLib(); }
 };
 ::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
 
-HWND NoticeWindow() { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_NOTICE)); }
+// Moves the cursor and waits until the system reports it there.
+void MoveCursor(int x, int y) {
+  SetCursorPos(x, y);
+  EXPECT_TRUE(WaitUntil([&] {
+    POINT at{};
+    return GetCursorPos(&at) && at.x == x && at.y == y;
+  })) << "the cursor did not reach " << x << "," << y;
+}
 
 RECT NoticeArea() {
   RECT area{};
@@ -50,7 +71,7 @@ void Notify(const wchar_t* text, int x, int y) { px_notifyMessage(text, kDuratio
 TEST(OneMonitorScreen, ANoticeShowsAtItsPlaceInItsColoursAndGoesAfterItsTime) {
   ASSERT_NE(NoticeWindow(), nullptr);
   SolidWindow application({200, 150, 900, 450}, kBrown);
-  SetCursorPos(640, 600);
+  MoveCursor(640, 600);
   Notify(L"Saved !!", 300, 200);
   Screenshot shot;
   ASSERT_TRUE(WaitForScreen([](const Screenshot& s) { return LabelShows(s, NoticeArea()); }, &shot))
@@ -108,7 +129,7 @@ TEST(TwoMonitorScreen, ANoticeAtMinusOneCentresOnTheCursorsMonitor) {
   const std::vector<RECT> monitors = MonitorRects();
   ASSERT_EQ(monitors.size(), 2u);
   for (const RECT& monitor : {monitors[1], monitors[0]}) {
-    SetCursorPos(monitor.left + 100, monitor.top + 100);
+    MoveCursor(monitor.left + 100, monitor.top + 100);
     Notify(L"Centred", -1, -1);
     Screenshot shot;
     ASSERT_TRUE(WaitForScreen(
