@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "os/drawing.h"
 #include "os/platform.h"
+#include "os/window.h"
 
 namespace {
 
@@ -42,4 +43,13 @@ extern "C" PXLIB_API void PX_MISC_CreateRoundPath(PX_PATH& path, int x, int y, i
 extern "C" PXLIB_API int PX_MISC_Hex2Dec(const PX_CHAR* text) {
   constexpr size_t kUnbounded = static_cast<size_t>(-1);
   return px::core::HexDigitsValue(px::core::TextFrom(text, kUnbounded));
+}
+
+static_assert(PX_WINDOW_NOTICE == static_cast<int>(px::os::WindowRole::kNotice), "window roles match");
+static_assert(PX_WINDOW_ADJUSTMENT_PANEL == static_cast<int>(px::os::WindowRole::kAdjustmentPanel),
+              "window roles match");
+
+extern "C" PXLIB_API PX_HWND px_libraryWindow(int role) {
+  const px::os::WindowId window = px::os::Current().windows->WindowOfRole(static_cast<px::os::WindowRole>(role));
+  return reinterpret_cast<PX_HWND>(window);
 }

@@ -499,6 +499,21 @@ PXLIB_API void px_checkFunctionClose(void);
 // reports no vendor buttons or the button is out of range.
 PXLIB_API int px_pressVirtualButton(const char* device, int button);
 
+// Shows `text` (at most 4096 characters are shown) in the notification label for
+// `duration_ms` milliseconds, then fades it out. x = y = -1 centres the label on the
+// monitor under the cursor; other values place its top-left corner, kept on that
+// monitor. Returns at once: the label's own thread shows it, without taking the keyboard
+// focus. Does nothing before PX_InitLib and after PX_FreeLib.
+PXLIB_API void px_notifyMessage(const PX_CHAR* text, int duration_ms, int x, int y);
+
+// For tests and tools that look at the library's windows: the window of a role, null
+// while none exists. Several windows share one class and carry random titles.
+enum PX_WINDOW_ROLE {
+  PX_WINDOW_NOTICE = 1,
+  PX_WINDOW_ADJUSTMENT_PANEL = 2,
+};
+PXLIB_API PX_HWND px_libraryWindow(int role);
+
 #ifdef __cplusplus
 }
 #endif

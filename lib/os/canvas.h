@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "os/drawing.h"
 #include "os/platform.h"
 
 namespace px::os {
@@ -15,6 +16,11 @@ namespace px::os {
 struct PointF {
   float x = 0;
   float y = 0;
+};
+
+struct SizeF {
+  float width = 0;
+  float height = 0;
 };
 
 struct RectF {
@@ -42,11 +48,13 @@ struct Stroke {
   bool round_joins = false;
 };
 
-// Text is drawn and measured bold, sized in pixels, in the typographic layout that
-// counts trailing spaces. A family missing on the machine falls back to a sans-serif one.
+// Text is drawn and measured bold unless asked otherwise, sized in pixels, in the
+// typographic layout that counts trailing spaces. A family missing on the machine falls
+// back to a sans-serif one.
 struct FontSpec {
   const char16_t* family = u"";
   float size = 0;
+  bool bold = true;
 };
 
 class TextMeasurer {
@@ -54,6 +62,10 @@ class TextMeasurer {
   virtual ~TextMeasurer() = default;
   // The width of one line of text.
   virtual float TextWidth(const Text& text, const FontSpec& font) = 0;
+  // The box that the text takes in a layout box of `layout`: lines break at line breaks
+  // and wrap at the layout's width; lines below its height are cut, so the result never
+  // exceeds it.
+  virtual SizeF MeasureText(const Text& text, const FontSpec& font, SizeF layout) = 0;
 };
 
 class Canvas : public TextMeasurer {
@@ -78,6 +90,18 @@ class Canvas : public TextMeasurer {
   virtual void ClipToCircle(PointF centre, float radius) = 0;
   // Draws the picture with its top-left corner at (0, 0), at its own size.
   virtual void DrawImage(const PixelImage& image) = 0;
+
+  // Sets every pixel to `colour`, alpha included (0 clears to fully transparent).
+  virtual void Clear(uint32_t colour) = 0;
+  // Fills or outlines the figure that the segments trace, in order, as one path.
+  virtual void FillPath(uint32_t colour, const PathSegment* segments, size_t count) = 0;
+  virtual void DrawPath(const Stroke& stroke, const PathSegment* segments, size_t count) = 0;
+  // Text wrapped in `box` as MeasureText wraps it, each line centred horizontally and
+  // the whole centred vertically (from the box's top when it is taller than the box);
+  // nothing is drawn outside the box.
+  virtual void DrawTextCentred(const Text& text, const FontSpec& font, uint32_t colour, const RectF& box) = 0;
+  // Draws a decoded picture scaled into `box`.
+  virtual void DrawPicture(const PX_PICTURE& picture, const RectF& box) = 0;
 };
 
 }  // namespace px::os

@@ -402,6 +402,8 @@ class RawInputPort {
   virtual bool DeliverReport(const Text& path, const uint8_t* report, uint32_t size) = 0;
 };
 
+class WindowPort;  // os/window.h
+
 struct Platform {
   Clock* clock;
   InputPort* input;
@@ -412,6 +414,7 @@ struct Platform {
   ResourcePort* resources;
   HookPort* hooks;
   RawInputPort* raw_input;
+  WindowPort* windows;
 };
 
 // The platform the library runs on, fixed for the life of the process.

@@ -107,6 +107,7 @@ void SimTest::SetUp() {
 void SimTest::TearDown() {
   library.StopInput();
   worker.Stop();
+  EXPECT_TRUE(sim.windows.TakeViolations().empty()) << "a window's owner call came from another thread";
   // No test may leave modifiers held or a keyboard layout published for the next one.
   actions::SetModifierState(0);
   actions::PublishForegroundLayout(0);

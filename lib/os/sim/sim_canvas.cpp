@@ -1,6 +1,8 @@
 // The recording canvas of the simulated platform.
 #include "os/sim/sim_canvas.h"
 
+#include <algorithm>
+
 namespace px::sim {
 namespace {
 
@@ -33,6 +35,32 @@ float RecordingCanvas::TextWidth(const os::Text& text, const os::FontSpec& font)
   return text.size() * kCharacterWidth * font.size;
 }
 
+// Lines break at line breaks and after as many characters as the width takes (at least
+// one); the lines that fit the height whole are kept.
+os::SizeF RecordingCanvas::MeasureText(const os::Text& text, const os::FontSpec& font, os::SizeF layout) {
+  if (font.size <= 0 || text.empty()) return {};
+  const float character = kCharacterWidth * font.size;
+  const float line_height = kLineHeight * font.size;
+  const size_t per_line = std::max<size_t>(1, static_cast<size_t>(layout.width / character));
+  const size_t max_lines = static_cast<size_t>(layout.height / line_height);
+  size_t lines = 0;
+  size_t widest = 0;
+  size_t start = 0;
+  while (lines < max_lines && start <= text.size()) {
+    size_t end = text.find(u'\n', start);
+    if (end == os::Text::npos) end = text.size();
+    for (size_t length = end - start; lines < max_lines;) {  // one paragraph, wrapped
+      const size_t taken = std::min(length, per_line);
+      widest = std::max(widest, taken);
+      ++lines;
+      if (length <= per_line) break;
+      length -= taken;
+    }
+    start = end + 1;
+  }
+  return {std::min(widest * character, layout.width), lines * line_height};
+}
+
 void RecordingCanvas::DrawRectangle(const os::Stroke& stroke, const RectF& box) {
   calls.push_back(Outline(CanvasOp::kRectangle, stroke, {}, box));
 }
@@ -60,6 +88,7 @@ void RecordingCanvas::FillRectangle(uint32_t colour, const RectF& box) {
 void RecordingCanvas::DrawText(const os::Text& text, const os::FontSpec& font, uint32_t colour, PointF origin) {
   CanvasCall call = Fill(CanvasOp::kText, colour, {origin});
   call.size = font.size;
+  call.bold = font.bold;
   call.text = text;
   calls.push_back(call);
 }
@@ -79,6 +108,40 @@ void RecordingCanvas::ClipToCircle(PointF centre, float radius) {
 void RecordingCanvas::DrawImage(const os::PixelImage& image) {
   CanvasCall call{CanvasOp::kImage};
   call.image = &image;
+  calls.push_back(call);
+}
+
+void RecordingCanvas::Clear(uint32_t colour) {
+  CanvasCall call{CanvasOp::kClear};
+  call.colour = colour;
+  calls.push_back(call);
+}
+
+void RecordingCanvas::FillPath(uint32_t colour, const os::PathSegment* segments, size_t count) {
+  CanvasCall call = Fill(CanvasOp::kFillPath, colour, {});
+  call.segments.assign(segments, segments + count);
+  calls.push_back(call);
+}
+
+void RecordingCanvas::DrawPath(const os::Stroke& stroke, const os::PathSegment* segments, size_t count) {
+  CanvasCall call = Outline(CanvasOp::kDrawPath, stroke, {});
+  call.segments.assign(segments, segments + count);
+  calls.push_back(call);
+}
+
+void RecordingCanvas::DrawTextCentred(const os::Text& text, const os::FontSpec& font, uint32_t colour,
+                                      const RectF& box) {
+  CanvasCall call = Fill(CanvasOp::kTextCentred, colour, {}, box);
+  call.size = font.size;
+  call.bold = font.bold;
+  call.text = text;
+  calls.push_back(call);
+}
+
+void RecordingCanvas::DrawPicture(const PX_PICTURE& picture, const RectF& box) {
+  CanvasCall call{CanvasOp::kPicture};
+  call.box = box;
+  call.picture = &picture;
   calls.push_back(call);
 }
 

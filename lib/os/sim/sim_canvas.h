@@ -1,5 +1,5 @@
 // A canvas that records every call instead of drawing, and measures text as if each
-// character were half the font size wide.
+// character were half the font size wide and each line 1.2 times the size high.
 #pragma once
 
 #include <vector>
@@ -24,6 +24,11 @@ enum class CanvasOp {
   kClipStroke,
   kClipCircle,
   kImage,
+  kClear,
+  kFillPath,
+  kDrawPath,
+  kTextCentred,
+  kPicture,
 };
 
 struct CanvasCall {
@@ -33,17 +38,22 @@ struct CanvasCall {
   os::Stroke stroke;            // outlines, lines
   uint32_t colour = 0;          // fills and text
   std::vector<PointF> points;   // lines, polygons, clip strokes; the circle's centre
-  RectF box;                    // rectangles, ellipses
+  RectF box;                    // rectangles, ellipses, centred text, pictures
   float size = 0;               // font size, clip stroke width, circle radius
+  bool bold = true;             // text
   os::Text text;
+  std::vector<os::PathSegment> segments;  // paths
   const os::PixelImage* image = nullptr;
+  const PX_PICTURE* picture = nullptr;
 };
 
 class RecordingCanvas : public os::Canvas {
  public:
   static constexpr float kCharacterWidth = 0.5f;  // times the font size
+  static constexpr float kLineHeight = 1.2f;      // times the font size
 
   float TextWidth(const os::Text& text, const os::FontSpec& font) override;
+  os::SizeF MeasureText(const os::Text& text, const os::FontSpec& font, os::SizeF layout) override;
   void DrawRectangle(const os::Stroke& stroke, const RectF& box) override;
   void DrawEllipse(const os::Stroke& stroke, const RectF& box) override;
   void DrawLine(const os::Stroke& stroke, PointF from, PointF to) override;
@@ -56,6 +66,11 @@ class RecordingCanvas : public os::Canvas {
   void ClipToStroke(const PointF* points, size_t count, float width) override;
   void ClipToCircle(PointF centre, float radius) override;
   void DrawImage(const os::PixelImage& image) override;
+  void Clear(uint32_t colour) override;
+  void FillPath(uint32_t colour, const os::PathSegment* segments, size_t count) override;
+  void DrawPath(const os::Stroke& stroke, const os::PathSegment* segments, size_t count) override;
+  void DrawTextCentred(const os::Text& text, const os::FontSpec& font, uint32_t colour, const RectF& box) override;
+  void DrawPicture(const PX_PICTURE& picture, const RectF& box) override;
 
   std::vector<CanvasCall> calls;
 };

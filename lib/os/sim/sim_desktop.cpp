@@ -1,5 +1,6 @@
 #include "os/sim/sim_platform.h"
 
+#include <cstddef>
 #include <utility>
 
 namespace px::sim {
@@ -62,13 +63,25 @@ os::KeyboardLayout VirtualDesktop::ForegroundLayout() {
   return found == windows_.end() ? kLayoutUs : found->second.layout;
 }
 
+namespace {
+
+os::Monitor LayoutOf(const SimMonitor& m) {
+  os::Monitor monitor;
+  const int scale = m.scale_percent > 0 ? m.scale_percent : 100;
+  monitor.area = {m.left, m.top, m.left + static_cast<int>(m.mode.width * 100 / scale),
+                  m.top + static_cast<int>(m.mode.height * 100 / scale)};
+  monitor.work_area = monitor.area;
+  monitor.work_area.bottom -= m.taskbar;
+  monitor.mode = m.mode;
+  monitor.primary = m.left == 0 && m.top == 0;
+  return monitor;
+}
+
+}  // namespace
+
 int VirtualDesktop::MonitorIndexAt(os::Point point) {
   for (size_t i = 0; i < monitors_.size(); ++i) {
-    const SimMonitor& m = monitors_[i];
-    if (point.x >= m.left && point.y >= m.top && point.x < m.left + static_cast<int>(m.mode.width) &&
-        point.y < m.top + static_cast<int>(m.mode.height)) {
-      return static_cast<int>(i);
-    }
+    if (LayoutOf(monitors_[i]).area.Contains(point)) return static_cast<int>(i);
   }
   return -1;
 }
@@ -258,9 +271,21 @@ void VirtualDesktop::AddMonitor(SimMonitor monitor) {
   monitors_.push_back(monitor);
 }
 
+void VirtualDesktop::RemoveMonitor(size_t index) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (index < monitors_.size()) monitors_.erase(monitors_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
 std::vector<SimMonitor> VirtualDesktop::Monitors() {
   std::lock_guard<std::mutex> hold(lock_);
   return monitors_;
+}
+
+std::vector<os::Monitor> VirtualDesktop::MonitorLayout() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<os::Monitor> layout;
+  for (const SimMonitor& monitor : monitors_) layout.push_back(LayoutOf(monitor));
+  return layout;
 }
 
 void VirtualDesktop::SetImeOpenLocked(os::WindowId ime, bool open) {

@@ -10,6 +10,7 @@ void SimPlatform::Reset() {
   registry.Reset();
   resources.Reset();
   threads.LimitThreads(-1);
+  windows.Reset();
 }
 
 SimPlatform& Sim() {
@@ -24,7 +25,7 @@ namespace px::os {
 Platform& Current() {
   sim::SimPlatform& sim = sim::Sim();
   static Platform platform{&sim.clock, &sim.input, &sim.desktop, &sim.shell, &sim.registry, &sim.sync, &sim.resources,
-                           &sim.hooks,    &sim.raw_input};
+                           &sim.hooks,    &sim.raw_input, &sim.windows};
   return platform;
 }
 

@@ -17,6 +17,8 @@
 #include "os/drawing.h"
 #include "os/platform.h"
 #include "os/threads.h"
+#include "os/sim/sim_window_loop.h"
+#include "os/sim/sim_windows.h"
 
 struct PX_PICTURE {
   uint32_t width;
@@ -107,10 +109,15 @@ struct PostedMessage {
   intptr_t lparam;
 };
 
+// A monitor of the simulated machine. The primary one sits at (0, 0). Its desktop area
+// is its mode's size scaled down by `scale_percent` (a 2560-pixel mode at 125 % gives a
+// 2048-pixel wide area); the task bar takes `taskbar` pixels at the bottom of the area.
 struct SimMonitor {
   int left = 0;
   int top = 0;
   os::DisplayMode mode;
+  int scale_percent = 100;
+  int taskbar = 0;
 };
 
 struct ImeRequest {
@@ -158,7 +165,10 @@ class VirtualDesktop : public os::DesktopPort {
   void SetCursorReadable(bool readable);
   os::KeyboardLayout ForegroundLayout();
   void AddMonitor(SimMonitor monitor);
+  void RemoveMonitor(size_t index);
   std::vector<SimMonitor> Monitors();
+  // The monitors as the window port lists them.
+  std::vector<os::Monitor> MonitorLayout();
   void SetImeOpen(os::WindowId ime, bool open);
   bool ImeOpen(os::WindowId ime);
   // While held, input method requests wait (in real time) until released: a thread
@@ -438,11 +448,6 @@ class SimRawInput : public os::RawInputPort {
 
  private:
   friend class SimInputWindow;
-  struct Timer {
-    uint64_t due_ms;
-    uint32_t period_ms;
-  };
-
   // Queues a message for `window` and waits until it was handled; false when the window
   // stopped running first.
   bool SendLocked(std::unique_lock<std::mutex>& hold, SimInputWindow* window, const SimMessage& message);
@@ -458,7 +463,7 @@ class SimRawInput : public os::RawInputPort {
   std::map<Text, uintptr_t> virtual_handles_;
   std::vector<os::RawInputUsage> registrations_;
   std::vector<Text> errors_;
-  std::map<uint32_t, Timer> timers_;
+  std::map<uint32_t, SimTimer> timers_;
   int foreign_timer_calls_ = 0;
 };
 
@@ -473,6 +478,7 @@ struct SimPlatform {
   SimHooks hooks;
   SimRawInput raw_input;
   SimThreads threads{resources};
+  SimWindows windows;
 
   // Back to an empty machine: no windows, monitors, files, values or records.
   void Reset();

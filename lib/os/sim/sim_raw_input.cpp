@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <deque>
 
 #include "os/sim/sim_hid.h"
 #include "os/sim/sim_platform.h"
+#include "os/sim/sim_window_loop.h"
 
 namespace px::sim {
 
@@ -88,26 +88,14 @@ class SimInputWindow : public os::InputWindow {
     std::unique_lock<std::mutex> hold(owner_.lock_);
     owner_.running_ = this;
     owner_.changed_.notify_all();
-    for (;;) {
-      owner_.changed_.wait(hold, [this] { return quit_ || !queue_.empty(); });
-      if (quit_) break;
-      const SimMessage message = queue_.front();
-      queue_.pop_front();
-      busy_ = true;
-      hold.unlock();
-      Dispatch(message);
-      hold.lock();
-      busy_ = false;
-      ++handled_;
-      owner_.changed_.notify_all();
-    }
+    loop_.Run(hold, owner_.changed_, [this](const SimMessage& message) { Dispatch(message); });
     owner_.running_ = nullptr;
     owner_.changed_.notify_all();
   }
 
   void Quit() override {
     std::lock_guard<std::mutex> hold(owner_.lock_);
-    quit_ = true;
+    loop_.Quit();
     owner_.changed_.notify_all();
   }
 
@@ -116,15 +104,14 @@ class SimInputWindow : public os::InputWindow {
     owner_.errors_.push_back(text);
   }
 
-  // Called with the owner's lock held. A message's ticket is its number in the order of
-  // queueing: it was handled once HandledLocked() reaches it.
+  // Called with the owner's lock held; see SimWindowLoop for tickets.
   uint64_t QueueLocked(const SimMessage& message) {
-    queue_.push_back(message);
+    const uint64_t ticket = loop_.Queue(message);
     owner_.changed_.notify_all();
-    return ++queued_;
+    return ticket;
   }
-  uint64_t HandledLocked() const { return handled_; }
-  bool IdleLocked() const { return queue_.empty() && !busy_; }
+  uint64_t HandledLocked() const { return loop_.Handled(); }
+  bool IdleLocked() const { return loop_.Idle(); }
 
  private:
   // Timers belong to the window's thread; a call from another is refused and counted.
@@ -148,11 +135,7 @@ class SimInputWindow : public os::InputWindow {
   SimRawInput& owner_;
   os::RawInputHandler* handler_;
   const std::thread::id thread_;
-  std::deque<SimMessage> queue_;
-  uint64_t queued_ = 0;
-  uint64_t handled_ = 0;
-  bool busy_ = false;
-  bool quit_ = false;
+  SimWindowLoop<SimMessage> loop_;
 };
 
 std::unique_ptr<os::InputWindow> SimRawInput::CreateInputWindow(const Text& title, os::RawInputHandler* handler) {
@@ -214,27 +197,25 @@ void SimRawInput::Settle() {
 }
 
 void SimRawInput::RunTimersFor(uint32_t ms) {
-  SimClock& clock = Sim().clock;
-  const uint64_t end = clock.NowMs() + ms;
   std::unique_lock<std::mutex> hold(lock_);
-  for (;;) {
-    changed_.wait(hold, [this] { return running_ == nullptr || running_->IdleLocked(); });
-    const auto next = std::min_element(timers_.begin(), timers_.end(),
-                                       [](const auto& a, const auto& b) { return a.second.due_ms < b.second.due_ms; });
-    if (running_ == nullptr || next == timers_.end() || next->second.due_ms > end) break;
-    const uint64_t now = clock.NowMs();
-    if (next->second.due_ms > now) {
-      clock.SleepMs(static_cast<uint32_t>(next->second.due_ms - now));
-      continue;  // settle again: other threads may have posted meanwhile
-    }
-    next->second.due_ms += next->second.period_ms;  // a timer that is not killed fires again
-    SimMessage message;
-    message.kind = SimMessage::kTimer;
-    message.code = next->first;
-    SendLocked(hold, running_, message);
-  }
-  const uint64_t now = clock.NowMs();
-  if (end > now) clock.SleepMs(static_cast<uint32_t>(end - now));
+  uint32_t due = 0;
+  sim::RunTimersFor(
+      Sim().clock, ms,
+      [&] { changed_.wait(hold, [this] { return running_ == nullptr || running_->IdleLocked(); }); },
+      [&]() -> SimTimer* {
+        const auto next = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
+          return a.second.due_ms < b.second.due_ms;
+        });
+        if (running_ == nullptr || next == timers_.end()) return nullptr;
+        due = next->first;
+        return &next->second;
+      },
+      [&] {
+        SimMessage message;
+        message.kind = SimMessage::kTimer;
+        message.code = due;
+        SendLocked(hold, running_, message);
+      });
 }
 
 bool SimRawInput::WaitForWindow(uint32_t timeout_ms) {

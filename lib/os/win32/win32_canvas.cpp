@@ -1,7 +1,10 @@
 // GDI+ drawing behind the canvas port.
 #include "os/win32/win32_canvas.h"
 
+#include <algorithm>
 #include <memory>
+
+#include "os/drawing.h"
 
 namespace px::os::win32 {
 namespace {
@@ -41,11 +44,19 @@ std::unique_ptr<Gdiplus::FontFamily> FindFamily(const wchar_t* name) {
   return generic != nullptr ? std::unique_ptr<Gdiplus::FontFamily>(generic->Clone()) : nullptr;
 }
 
-// The typographic layout that also measures trailing spaces.
+// The typographic layout that also measures trailing spaces. Laid out in a box, text
+// wraps at its width and whole lines only are kept.
 class TextFormat {
  public:
   TextFormat() : format_(Gdiplus::StringFormat::GenericTypographic()) {
     format_.SetFormatFlags(format_.GetFormatFlags() | Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+  }
+  // Every line centred, and the block centred in its box when it fits (else from the
+  // box's top, so that its first lines show); nothing outside the box.
+  void Centre(bool block_fits) {
+    format_.SetFormatFlags(format_.GetFormatFlags() & ~Gdiplus::StringFormatFlagsNoClip);
+    format_.SetAlignment(Gdiplus::StringAlignmentCenter);
+    format_.SetLineAlignment(block_fits ? Gdiplus::StringAlignmentCenter : Gdiplus::StringAlignmentNear);
   }
   const Gdiplus::StringFormat* get() const { return &format_; }
 
@@ -72,15 +83,19 @@ bool FindPngEncoder(CLSID* clsid) {
 
 Gdiplus::Font* GdiplusCanvas::FontOf(const FontSpec& spec) {
   const std::wstring family(reinterpret_cast<const wchar_t*>(spec.family));
-  if (font_ != nullptr && font_family_ == family && font_size_ == spec.size) return font_.get();
+  if (font_ != nullptr && font_family_ == family && font_size_ == spec.size && font_bold_ == spec.bold) {
+    return font_.get();
+  }
   font_.reset();
   font_family_object_ = FindFamily(family.c_str());
   if (font_family_object_ != nullptr) {
-    font_ = std::make_unique<Gdiplus::Font>(font_family_object_.get(), spec.size, Gdiplus::FontStyleBold,
+    font_ = std::make_unique<Gdiplus::Font>(font_family_object_.get(), spec.size,
+                                            spec.bold ? Gdiplus::FontStyleBold : Gdiplus::FontStyleRegular,
                                             Gdiplus::UnitPixel);
   }
   font_family_ = family;
   font_size_ = spec.size;
+  font_bold_ = spec.bold;
   return font_.get();
 }
 
@@ -92,6 +107,16 @@ float GdiplusCanvas::TextWidth(const Text& text, const FontSpec& font) {
   graphics_.MeasureString(Wide(text), static_cast<INT>(text.size()), gdi_font, Gdiplus::PointF(0, 0), format.get(),
                           &box);
   return box.Width;
+}
+
+SizeF GdiplusCanvas::MeasureText(const Text& text, const FontSpec& font, SizeF layout) {
+  Gdiplus::Font* gdi_font = font.size > 0 ? FontOf(font) : nullptr;
+  if (text.empty() || gdi_font == nullptr) return {};
+  const TextFormat format;
+  Gdiplus::RectF box;
+  graphics_.MeasureString(Wide(text), static_cast<INT>(text.size()), gdi_font,
+                          Gdiplus::RectF(0, 0, layout.width, layout.height), format.get(), &box);
+  return {std::min(box.Width, layout.width), std::min(box.Height, layout.height)};
 }
 
 void GdiplusCanvas::DrawRectangle(const Stroke& stroke, const RectF& box) {
@@ -160,6 +185,96 @@ void GdiplusCanvas::DrawImage(const PixelImage& image) {
   Gdiplus::Bitmap bitmap(image.width, image.height, image.width * 4, PixelFormat32bppARGB,
                          reinterpret_cast<BYTE*>(const_cast<uint32_t*>(image.pixels.data())));
   graphics_.DrawImage(&bitmap, 0, 0, image.width, image.height);
+}
+
+void GdiplusCanvas::Clear(uint32_t colour) { graphics_.Clear(Gdiplus::Color(colour)); }
+
+void GdiplusCanvas::FillPath(uint32_t colour, const PathSegment* segments, size_t count) {
+  Gdiplus::GraphicsPath path;
+  AppendSegments(path, segments, static_cast<int>(count));
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
+  graphics_.FillPath(&brush, &path);
+}
+
+void GdiplusCanvas::DrawPath(const Stroke& stroke, const PathSegment* segments, size_t count) {
+  Gdiplus::GraphicsPath path;
+  AppendSegments(path, segments, static_cast<int>(count));
+  StrokePen pen(stroke);
+  graphics_.DrawPath(pen.get(), &path);
+}
+
+void GdiplusCanvas::DrawTextCentred(const Text& text, const FontSpec& font, uint32_t colour, const RectF& box) {
+  Gdiplus::Font* gdi_font = font.size > 0 ? FontOf(font) : nullptr;
+  if (text.empty() || gdi_font == nullptr) return;
+  TextFormat format;
+  Gdiplus::RectF fitted;
+  INT characters_fitted = 0, lines = 0;
+  graphics_.MeasureString(Wide(text), static_cast<INT>(text.size()), gdi_font, GdiRect(box), format.get(), &fitted,
+                          &characters_fitted, &lines);
+  format.Centre(characters_fitted >= static_cast<INT>(text.size()));
+  Gdiplus::SolidBrush brush{Gdiplus::Color(colour)};
+  graphics_.DrawString(Wide(text), static_cast<INT>(text.size()), gdi_font, GdiRect(box), format.get(), &brush);
+}
+
+void GdiplusCanvas::DrawPicture(const PX_PICTURE& picture, const RectF& box) {
+  // GDI+ takes the picture as a non-constant image, but only reads it.
+  graphics_.DrawImage(const_cast<PX_PICTURE*>(&picture), GdiRect(box));
+}
+
+namespace {
+
+// Copies pixels between a picture and a GDI+ bitmap of its size.
+bool CopyPixels(Gdiplus::Bitmap& bitmap, PixelImage& picture, bool into_bitmap) {
+  Gdiplus::BitmapData data{};
+  data.Width = picture.width;
+  data.Height = picture.height;
+  data.Stride = picture.width * 4;
+  data.PixelFormat = PixelFormat32bppARGB;
+  data.Scan0 = picture.pixels.data();
+  Gdiplus::Rect all(0, 0, picture.width, picture.height);
+  const UINT mode = (into_bitmap ? Gdiplus::ImageLockModeWrite : Gdiplus::ImageLockModeRead) |
+                    Gdiplus::ImageLockModeUserInputBuf;
+  if (bitmap.LockBits(&all, mode, PixelFormat32bppARGB, &data) != Gdiplus::Ok) return false;
+  return bitmap.UnlockBits(&data) == Gdiplus::Ok;
+}
+
+// The bitmap and its graphics object, made before the canvas that draws with them.
+struct PictureSurface {
+  explicit PictureSurface(PixelImage& picture)
+      : bitmap(picture.width, picture.height, PixelFormat32bppARGB), graphics(&bitmap) {}
+  Gdiplus::Bitmap bitmap;
+  Gdiplus::Graphics graphics;
+};
+
+class PictureCanvas : private PictureSurface, public GdiplusCanvas {
+ public:
+  explicit PictureCanvas(PixelImage& picture) : PictureSurface(picture), GdiplusCanvas(graphics), picture_(picture) {}
+  ~PictureCanvas() override {
+    graphics.Flush(Gdiplus::FlushIntentionSync);
+    CopyPixels(bitmap, picture_, false);
+  }
+
+  bool Start() {
+    if (bitmap.GetLastStatus() != Gdiplus::Ok || graphics.GetLastStatus() != Gdiplus::Ok) return false;
+    graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    graphics.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAlias);
+    return CopyPixels(bitmap, picture_, true);
+  }
+
+ private:
+  PixelImage& picture_;
+};
+
+}  // namespace
+
+std::unique_ptr<Canvas> CanvasOnPicture(PixelImage& picture) {
+  if (picture.width <= 0 || picture.height <= 0 ||
+      picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+    return nullptr;
+  }
+  auto canvas = std::make_unique<PictureCanvas>(picture);
+  if (!canvas->Start()) return nullptr;
+  return canvas;
 }
 
 bool SavePng(Gdiplus::Bitmap& bitmap, const wchar_t* path) {

@@ -20,6 +20,7 @@ class GdiplusCanvas : public Canvas {
   explicit GdiplusCanvas(Gdiplus::Graphics& graphics) : graphics_(graphics) {}
 
   float TextWidth(const Text& text, const FontSpec& font) override;
+  SizeF MeasureText(const Text& text, const FontSpec& font, SizeF layout) override;
   void DrawRectangle(const Stroke& stroke, const RectF& box) override;
   void DrawEllipse(const Stroke& stroke, const RectF& box) override;
   void DrawLine(const Stroke& stroke, PointF from, PointF to) override;
@@ -32,6 +33,11 @@ class GdiplusCanvas : public Canvas {
   void ClipToStroke(const PointF* points, size_t count, float width) override;
   void ClipToCircle(PointF centre, float radius) override;
   void DrawImage(const PixelImage& image) override;
+  void Clear(uint32_t colour) override;
+  void FillPath(uint32_t colour, const PathSegment* segments, size_t count) override;
+  void DrawPath(const Stroke& stroke, const PathSegment* segments, size_t count) override;
+  void DrawTextCentred(const Text& text, const FontSpec& font, uint32_t colour, const RectF& box) override;
+  void DrawPicture(const PX_PICTURE& picture, const RectF& box) override;
 
  private:
   // The font of the FontSpec, kept while the same FontSpec is asked for; null when no
@@ -44,7 +50,13 @@ class GdiplusCanvas : public Canvas {
   std::unique_ptr<Gdiplus::Font> font_;
   std::wstring font_family_;
   float font_size_ = 0;
+  bool font_bold_ = true;
 };
+
+// A canvas on a picture in memory: it starts from the picture's pixels, draws
+// anti-aliased, and writes the result back into the picture when it is destroyed. Null
+// when the picture is empty or GDI+ cannot make a bitmap (GDI+ must be running).
+std::unique_ptr<Canvas> CanvasOnPicture(PixelImage& picture);
 
 // Writes the bitmap to `path` as a PNG file; false when that fails.
 bool SavePng(Gdiplus::Bitmap& bitmap, const wchar_t* path);

@@ -12,7 +12,9 @@ Platform& Current() {
   static win32::WinResources resources;
   static win32::WinHooks hooks;
   static win32::WinRawInput raw_input;
-  static Platform platform{&clock, &input, &desktop, &shell, &registry, &sync, &resources, &hooks, &raw_input};
+  static win32::WinWindows windows;
+  static Platform platform{&clock,     &input, &desktop, &shell, &registry, &sync, &resources, &hooks,
+                           &raw_input, &windows};
   return platform;
 }
 

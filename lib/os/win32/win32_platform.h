@@ -14,6 +14,7 @@
 #include <atomic>
 
 #include "os/platform.h"
+#include "os/window.h"
 
 namespace px::os::win32 {
 
@@ -146,6 +147,16 @@ class WinRawInput : public RawInputPort {
   std::unique_ptr<InputWindow> CreateInputWindow(const Text& title, RawInputHandler* handler) override;
   // Sends the report to the newest raw-input window as a private message.
   bool DeliverReport(const Text& path, const uint8_t* report, uint32_t size) override;
+};
+
+class WinWindows : public WindowPort {
+ public:
+  std::unique_ptr<Window> CreateOwnedWindow(const WindowOptions& options, WindowHandler* handler) override;
+  WindowId WindowOfRole(WindowRole role) override;
+  std::vector<Monitor> Monitors() override;
+  bool MonitorNear(Point point, Monitor* monitor) override;
+  Rect VirtualScreen() override;
+  std::unique_ptr<Canvas> CanvasOn(PixelImage& picture) override;
 };
 
 class WinHooks : public HookPort {

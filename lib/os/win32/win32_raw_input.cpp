@@ -6,13 +6,13 @@
 #include <random>
 
 #include "os/win32/win32_platform.h"
+#include "os/win32/win32_window_class.h"
 
 #include <dbt.h>
 
 namespace px::os::win32 {
 namespace {
 
-constexpr wchar_t kWindowClass[] = L"Window";
 // A vendor report of a virtual device, sent to the window with its lparam pointing to a
 // VirtualReport and the process's key in wparam; handled like the HID input of WM_INPUT.
 constexpr UINT kMsgVirtualReport = WM_APP + 0x3A0;
@@ -29,7 +29,9 @@ struct VirtualReport {
   uint32_t size;
 };
 
-// The raw-input window that runs now, for virtual devices' reports.
+// The newest raw-input window, for virtual devices' reports. It counts from its creation:
+// a report sent before its thread's loop runs waits for the loop (within the send's
+// bound) instead of finding no window.
 std::atomic<HWND> g_current_window{nullptr};
 
 // Any program may send the window a message, and a pointer is only good in this process:
@@ -42,10 +44,11 @@ WPARAM VirtualReportKey() {
   return key;
 }
 
-class WinInputWindow : public InputWindow {
+class WinInputWindow : public InputWindow, public WindowTarget {
  public:
   WinInputWindow(HWND window, RawInputHandler* handler) : window_(window), handler_(handler) {
-    SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    AttachTarget(window_, this);
+    g_current_window.store(window_);
   }
 
   // Destroying the window also kills its timers.
@@ -53,7 +56,7 @@ class WinInputWindow : public InputWindow {
     HWND self = window_;
     g_current_window.compare_exchange_strong(self, nullptr);
     if (notification_ != nullptr) UnregisterDeviceNotification(notification_);
-    SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+    AttachTarget(window_, nullptr);
     DestroyWindow(window_);
   }
 
@@ -105,10 +108,7 @@ class WinInputWindow : public InputWindow {
     return copied != static_cast<UINT>(-1) && copied > 0 && copied <= capacity;
   }
 
-  void Run() override {
-    g_current_window.store(window_);
-    loop_.Run();
-  }
+  void Run() override { loop_.Run(); }
 
   void Quit() override { loop_.Quit(); }
 
@@ -169,10 +169,8 @@ class WinInputWindow : public InputWindow {
     }
   }
 
-  RawInputHandler& handler() { return *handler_; }
-
   // A virtual device's report: HID input from a device handle that names the report.
-  void OnVirtualReport(const VirtualReport* report) {
+  LRESULT OnVirtualReport(const VirtualReport* report) {
     RawInputEvent event;
     event.type = RawInputType::kHid;
     event.device = reinterpret_cast<uintptr_t>(report);
@@ -182,6 +180,33 @@ class WinInputWindow : public InputWindow {
     virtual_report_ = report;
     handler_->OnRawInput(event);
     virtual_report_ = nullptr;
+    return 1;
+  }
+
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override {
+    switch (message) {
+      case WM_INPUT:
+        OnInput(reinterpret_cast<HRAWINPUT>(lparam));
+        return false;  // the system cleans up after WM_INPUT in DefWindowProc
+      case kMsgVirtualReport:
+        *result = wparam == VirtualReportKey() ? OnVirtualReport(reinterpret_cast<const VirtualReport*>(lparam)) : 0;
+        return true;
+      case WM_DEVICECHANGE:
+        OnDeviceChange(wparam, lparam);
+        *result = TRUE;
+        return true;
+      case WM_POWERBROADCAST:
+        handler_->OnPowerBroadcast(static_cast<uint32_t>(wparam));
+        *result = TRUE;
+        return true;
+      case WM_TIMER:
+        handler_->OnTimer(static_cast<uint32_t>(wparam));
+        return true;
+      case kMsgRequest:
+        handler_->OnRequest(static_cast<uint32_t>(wparam), lparam);
+        return true;
+    }
+    return false;
   }
 
  private:
@@ -194,58 +219,11 @@ class WinInputWindow : public InputWindow {
   WinMessageLoop loop_{true};
 };
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  auto* owner = reinterpret_cast<WinInputWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (owner == nullptr) return DefWindowProcW(window, message, wparam, lparam);
-  switch (message) {
-    case WM_INPUT:
-      owner->OnInput(reinterpret_cast<HRAWINPUT>(lparam));
-      break;  // the system cleans up after WM_INPUT in DefWindowProc
-    case kMsgVirtualReport:
-      if (wparam != VirtualReportKey()) return 0;
-      owner->OnVirtualReport(reinterpret_cast<const VirtualReport*>(lparam));
-      return 1;
-    case WM_DEVICECHANGE:
-      owner->OnDeviceChange(wparam, lparam);
-      return TRUE;
-    case WM_POWERBROADCAST:
-      owner->handler().OnPowerBroadcast(static_cast<uint32_t>(wparam));
-      return TRUE;
-    case WM_TIMER:
-      owner->handler().OnTimer(static_cast<uint32_t>(wparam));
-      return 0;
-    case kMsgRequest:
-      owner->handler().OnRequest(static_cast<uint32_t>(wparam), lparam);
-      return 0;
-  }
-  return DefWindowProcW(window, message, wparam, lparam);
-}
-
-HINSTANCE OwnModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&WindowProc), &module);
-  return module;
-}
-
-bool RegisterWindowClass() {
-  static const bool registered = [] {
-    WNDCLASSEXW window_class = {};
-    window_class.cbSize = sizeof(window_class);
-    window_class.lpfnWndProc = WindowProc;
-    window_class.hInstance = OwnModule();
-    window_class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    window_class.lpszClassName = kWindowClass;
-    return RegisterClassExW(&window_class) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-  }();
-  return registered;
-}
-
 }  // namespace
 
 std::unique_ptr<InputWindow> WinRawInput::CreateInputWindow(const Text& title, RawInputHandler* handler) {
-  if (!RegisterWindowClass()) return nullptr;
-  HWND window = CreateWindowExW(0, kWindowClass, Wide(title), WS_OVERLAPPEDWINDOW, 100, 100, 250, 150, nullptr,
+  if (!RegisterLibraryWindowClass()) return nullptr;
+  HWND window = CreateWindowExW(0, kLibraryWindowClass, Wide(title), WS_OVERLAPPEDWINDOW, 100, 100, 250, 150, nullptr,
                                 nullptr, OwnModule(), nullptr);
   if (window == nullptr) return nullptr;
   return std::make_unique<WinInputWindow>(window, handler);

@@ -1,0 +1,233 @@
+// The window port on Win32: windows of the library's class "Window", layered content
+// through UpdateLayeredWindow, monitors through the monitor API.
+#include <deque>
+#include <map>
+#include <mutex>
+#include <utility>
+
+#include "os/win32/win32_canvas.h"
+#include "os/win32/win32_dib.h"
+#include "os/win32/win32_platform.h"
+#include "os/win32/win32_window_class.h"
+
+namespace px::os::win32 {
+namespace {
+
+// Posted to the window when its queue of requests was empty: the owner drains it. The
+// message carries nothing; any program may post it, and it only makes the owner look.
+constexpr UINT kMsgRequests = WM_APP + 0x3B0;
+// Posted by Invalidate: the owner paints.
+constexpr UINT kMsgPaint = WM_APP + 0x3B1;
+// Requests beyond this many waiting are refused: a runaway poster cannot eat memory.
+constexpr size_t kMaxQueuedRequests = 256;
+
+constexpr DWORD kOverlayStyles = WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+
+// The library's windows by role, for tests.
+std::mutex g_roles_lock;
+std::map<WindowRole, HWND> g_roles;
+
+uint32_t Premultiplied(uint32_t argb) {
+  const uint32_t alpha = argb >> 24;
+  if (alpha == 0xFF) return argb;
+  auto scale = [&](int shift) { return ((argb >> shift & 0xFF) * alpha + 127) / 255 << shift; };
+  return alpha << 24 | scale(16) | scale(8) | scale(0);
+}
+
+// GDI+ for the life of a window that draws. GDI+ counts its starts, so the host's own
+// session (if any) is left as it is.
+class GdiplusToken {
+ public:
+  GdiplusToken() {
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
+  }
+  ~GdiplusToken() {
+    if (token_ != 0) Gdiplus::GdiplusShutdown(token_);
+  }
+  GdiplusToken(const GdiplusToken&) = delete;
+  GdiplusToken& operator=(const GdiplusToken&) = delete;
+
+ private:
+  ULONG_PTR token_ = 0;
+};
+
+class WinLayerWindow : public Window, public WindowTarget {
+ public:
+  WinLayerWindow(HWND window, WindowHandler* handler, WindowRole role, bool draws)
+      : window_(window), handler_(handler), role_(role), thread_(GetCurrentThreadId()) {
+    if (draws) gdiplus_ = std::make_unique<GdiplusToken>();
+    AttachTarget(window_, this);
+    if (role_ == WindowRole::kNone) return;
+    std::lock_guard<std::mutex> hold(g_roles_lock);
+    g_roles[role_] = window_;
+  }
+
+  ~WinLayerWindow() override {
+    if (role_ != WindowRole::kNone) {
+      std::lock_guard<std::mutex> hold(g_roles_lock);
+      auto found = g_roles.find(role_);
+      if (found != g_roles.end() && found->second == window_) g_roles.erase(found);
+    }
+    AttachTarget(window_, nullptr);
+    DestroyWindow(window_);  // its timers go with it
+  }
+
+  bool Post(WindowRequest request) override {
+    std::lock_guard<std::mutex> hold(queue_lock_);
+    if (queue_.size() >= kMaxQueuedRequests) return false;
+    queue_.push_back(std::move(request));
+    if (queue_.size() > 1) return true;  // the owner has been told and drains it all
+    if (PostMessageW(window_, kMsgRequests, 0, 0)) return true;
+    queue_.clear();  // nobody will be told: what waits here cannot be handled
+    return false;
+  }
+
+  void Quit() override { loop_.Quit(); }
+
+  WindowId Id() const override { return IdOf(window_); }
+
+  bool SetTimer(uint32_t timer, uint32_t ms) override {
+    return OnOwnThread() && ::SetTimer(window_, timer, ms, nullptr) != 0;
+  }
+
+  bool KillTimer(uint32_t timer) override { return OnOwnThread() && ::KillTimer(window_, timer) != FALSE; }
+
+  bool ShowLayered(const PixelImage& picture, const Rect& area, uint8_t alpha) override {
+    if (!OnOwnThread() || picture.width != area.width() || picture.height != area.height() ||
+        picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
+      return false;
+    }
+    DibSection surface(picture.width, picture.height);
+    if (!surface.ok()) return false;
+    for (size_t i = 0; i < picture.pixels.size(); ++i) surface.bits()[i] = Premultiplied(picture.pixels[i]);
+    GdiFlush();
+    POINT position{area.left, area.top}, origin{0, 0};
+    SIZE size{area.width(), area.height()};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    HDC screen = GetDC(nullptr);
+    const BOOL updated =
+        UpdateLayeredWindow(window_, screen, &position, &size, surface.dc(), &origin, 0, &blend, ULW_ALPHA);
+    ReleaseDC(nullptr, screen);
+    if (!updated) return false;
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    return true;
+  }
+
+  bool Hide() override { return OnOwnThread() && (ShowWindow(window_, SW_HIDE), true); }
+
+  bool Invalidate() override { return OnOwnThread() && PostMessageW(window_, kMsgPaint, 0, 0) != FALSE; }
+
+  void Run() override {
+    if (OnOwnThread()) loop_.Run();
+  }
+
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT* result) override {
+    switch (message) {
+      case kMsgRequests:
+        DrainRequests();
+        return true;
+      case kMsgPaint:
+        handler_->OnPaint();
+        return true;
+      case WM_TIMER:
+        handler_->OnTimer(static_cast<uint32_t>(wparam));
+        return true;
+      case WM_MOUSEACTIVATE:
+        *result = MA_NOACTIVATE;
+        return true;
+    }
+    return false;
+  }
+
+ private:
+  // Windows sets a window's timers only from its own thread; Wine checks nothing.
+  bool OnOwnThread() const { return GetCurrentThreadId() == thread_; }
+
+  void DrainRequests() {
+    for (;;) {
+      WindowRequest request;
+      {
+        std::lock_guard<std::mutex> hold(queue_lock_);
+        if (queue_.empty()) return;
+        request = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      handler_->OnRequest(request);
+    }
+  }
+
+  HWND window_;
+  WindowHandler* handler_;
+  const WindowRole role_;
+  const DWORD thread_;
+  std::unique_ptr<GdiplusToken> gdiplus_;
+  std::mutex queue_lock_;
+  std::deque<WindowRequest> queue_;
+  WinMessageLoop loop_;
+};
+
+Monitor MonitorOf(HMONITOR handle) {
+  Monitor monitor;
+  MONITORINFOEXW info{};
+  info.cbSize = sizeof(info);
+  if (!GetMonitorInfoW(handle, &info)) return monitor;
+  monitor.area = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+  monitor.work_area = {info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  monitor.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
+  DEVMODEW mode{};
+  mode.dmSize = sizeof(mode);
+  if (EnumDisplaySettingsW(info.szDevice, ENUM_CURRENT_SETTINGS, &mode)) {
+    monitor.mode = {mode.dmPelsWidth, mode.dmPelsHeight, mode.dmDisplayOrientation};
+  }
+  return monitor;
+}
+
+BOOL CALLBACK AddMonitor(HMONITOR handle, HDC, LPRECT, LPARAM list) {
+  reinterpret_cast<std::vector<Monitor>*>(list)->push_back(MonitorOf(handle));
+  return TRUE;
+}
+
+}  // namespace
+
+std::unique_ptr<Window> WinWindows::CreateOwnedWindow(const WindowOptions& options, WindowHandler* handler) {
+  if (!RegisterLibraryWindowClass()) return nullptr;
+  HWND window = nullptr;
+  if (options.message_only) {
+    window = CreateWindowExW(0, kLibraryWindowClass, Wide(options.title), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                             OwnModule(), nullptr);
+  } else {
+    window = CreateWindowExW(options.overlay ? kOverlayStyles : 0, kLibraryWindowClass, Wide(options.title), WS_POPUP,
+                             20, 20, 20, 20, nullptr, nullptr, OwnModule(), nullptr);
+  }
+  if (window == nullptr) return nullptr;
+  return std::make_unique<WinLayerWindow>(window, handler, options.role, options.overlay);
+}
+
+WindowId WinWindows::WindowOfRole(WindowRole role) {
+  std::lock_guard<std::mutex> hold(g_roles_lock);
+  auto found = g_roles.find(role);
+  return found == g_roles.end() ? 0 : IdOf(found->second);
+}
+
+std::vector<Monitor> WinWindows::Monitors() {
+  std::vector<Monitor> monitors;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&monitors));
+  return monitors;
+}
+
+bool WinWindows::MonitorNear(Point point, Monitor* monitor) {
+  HMONITOR handle = MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST);
+  if (handle == nullptr) return false;
+  *monitor = MonitorOf(handle);
+  return monitor->area.width() > 0;
+}
+
+Rect WinWindows::VirtualScreen() {
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN), top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {left, top, left + GetSystemMetrics(SM_CXVIRTUALSCREEN), top + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+std::unique_ptr<Canvas> WinWindows::CanvasOn(PixelImage& picture) { return CanvasOnPicture(picture); }
+
+}  // namespace px::os::win32

@@ -1,0 +1,127 @@
+// The window port: windows that the library draws over the desktop (notices, panels,
+// popups) and hidden message-only windows, with the monitors they are placed on.
+//
+// Every window has one owner thread, the thread that created it. Only that thread sets
+// and kills its timers, shows, hides, moves or repaints it; both implementations refuse
+// such a call from another thread (false), and the simulated one also records it as a
+// violation that tests check. Other threads Post a request: its data is copied into the
+// window's queue, and the message that announces it carries no pointer.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "os/canvas.h"
+#include "os/platform.h"
+
+namespace px::os {
+
+// A rectangle in screen coordinates; right and bottom are excluded.
+struct Rect {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool Contains(Point point) const {
+    return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
+  }
+};
+
+struct Monitor {
+  Rect area;       // in desktop coordinates: the virtual screen's
+  Rect work_area;  // the area without the task bar
+  // The display's own mode. Its width and height differ from the area's when the desktop
+  // is scaled (125 % makes a 2560-pixel mode a 2048-pixel wide area).
+  DisplayMode mode;
+  bool primary = false;
+};
+
+// What tests look library windows up by: several windows share the class "Window" and
+// carry random titles.
+enum class WindowRole : uint8_t {
+  kNone = 0,
+  kNotice = 1,
+  kAdjustmentPanel = 2,
+};
+
+struct WindowOptions {
+  WindowRole role = WindowRole::kNone;
+  Text title;
+  // A hidden window that only receives messages: no position, never shown.
+  bool message_only = false;
+  // Shown over every other window, lets the mouse through to the windows below, and is
+  // left out of the task bar. Such windows are shown without activation and never take
+  // the keyboard focus.
+  bool overlay = false;
+};
+
+// A request posted to a window's owner thread. Everything it carries is copied.
+struct WindowRequest {
+  uint32_t code = 0;
+  intptr_t value = 0;
+  intptr_t value2 = 0;
+  Point point;
+  Text text;
+};
+
+// What a window's owner does with its messages; called on the owner thread.
+class WindowHandler {
+ public:
+  virtual ~WindowHandler() = default;
+  // Timer `timer` fell due; it fires again after its period until killed.
+  virtual void OnTimer(uint32_t timer) = 0;
+  virtual void OnRequest(const WindowRequest& request) = 0;
+  // The window was invalidated: the owner draws it again.
+  virtual void OnPaint() = 0;
+};
+
+class Window {
+ public:
+  virtual ~Window() = default;  // on the owner thread; the timers die with the window
+
+  // From any thread, without waiting. False when the window cannot take it.
+  virtual bool Post(WindowRequest request) = 0;
+  // From any thread: ends Run.
+  virtual void Quit() = 0;
+  virtual WindowId Id() const = 0;
+
+  // Owner thread only.
+  // Sets (or restarts) a timer of `ms` milliseconds (the system makes it at least 10).
+  virtual bool SetTimer(uint32_t timer, uint32_t ms) = 0;
+  virtual bool KillTimer(uint32_t timer) = 0;
+  // Hands the picture (straight ARGB, per-pixel alpha) to an overlay window as its
+  // content at `area` (the picture's size), with `alpha` as the constant opacity over
+  // it, and shows the window top-most without activating it.
+  virtual bool ShowLayered(const PixelImage& picture, const Rect& area, uint8_t alpha) = 0;
+  virtual bool Hide() = 0;
+  // Asks for OnPaint, which comes once this call's message comes up in the loop.
+  virtual bool Invalidate() = 0;
+  // Runs the owner thread's message loop until Quit.
+  virtual void Run() = 0;
+};
+
+class WindowPort {
+ public:
+  virtual ~WindowPort() = default;
+  // Creates the window on the calling thread, its owner; null when it cannot be made.
+  // The handler must outlive the window.
+  virtual std::unique_ptr<Window> CreateOwnedWindow(const WindowOptions& options, WindowHandler* handler) = 0;
+  // The library's window of `role` that exists now, 0 when none: for tests.
+  virtual WindowId WindowOfRole(WindowRole role) = 0;
+
+  virtual std::vector<Monitor> Monitors() = 0;
+  // The monitor that holds `point`, else the nearest; false when there is no monitor.
+  virtual bool MonitorNear(Point point, Monitor* monitor) = 0;
+  // The rectangle around every monitor.
+  virtual Rect VirtualScreen() = 0;
+
+  // A canvas that draws into `picture` (its size fixed, anti-aliased) until it is
+  // destroyed; it also measures text. Null when the system cannot draw.
+  virtual std::unique_ptr<Canvas> CanvasOn(PixelImage& picture) = 0;
+};
+
+}  // namespace px::os

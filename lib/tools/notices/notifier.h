@@ -1,0 +1,51 @@
+// The notification window: a label over every window that shows a short message, lets
+// the mouse through, and fades out. Its thread and window live from Start (PX_InitLib)
+// to Stop (PX_FreeLib); the window's thread alone shows, times and paints it.
+#pragma once
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "core/notices.h"
+#include "os/window.h"
+#include "tools/notices/notice_model.h"
+
+namespace px::tools {
+
+class Notifier : public core::NoticeSink, private os::WindowHandler {
+ public:
+  ~Notifier() override;
+  // Starts the window's thread and waits (with a bound) until the window exists.
+  void Start();
+  // Ends the window's thread and waits for it; the window goes with it.
+  void Stop();
+  // Posts the notice to the window's thread and returns; nothing while no window runs.
+  void Notify(const os::Text& text, int duration_ms, int x, int y) override;
+
+ private:
+  void Run();
+  void OnTimer(uint32_t timer) override;
+  void OnRequest(const os::WindowRequest& request) override;
+  void OnPaint() override;
+  void Hide();
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool started_ = false;   // the thread has made its window, or failed to
+  bool stopping_ = false;
+  os::Window* window_ = nullptr;  // while its loop may run
+  std::thread thread_;
+
+  // The window's thread only.
+  os::Window* own_window_ = nullptr;
+  NoticeFade fade_;
+  os::PixelImage picture_;
+  os::Rect area_;
+};
+
+// The library's notification window.
+Notifier& LibraryNotifier();
+
+}  // namespace px::tools
