@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "actions/panel/adjustment_panel.h"
 #include "actions/worker.h"
 #include "core/host_events.h"
 #include "core/settings.h"
@@ -53,6 +54,7 @@ namespace {
 
 // The library's long-lived threads, in the order they start; they stop in reverse.
 void StartLibraryThreads() {
+  actions::panel::Panel().Start();
   actions::StartWorker();
   input::StartInputThreads();
 }
@@ -60,6 +62,7 @@ void StartLibraryThreads() {
 void StopLibraryThreads() {
   input::StopInputThreads();
   actions::StopWorker();
+  actions::panel::Panel().Stop();
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(core::Models().count, 2);
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 1) << "the worker keeps the module loaded";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 2) << "the worker and the adjustment panel keep the module loaded";
+  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
 
   // The scroll thread's wake-up: auto-reset, not inherited, and not signalled before
   // there is work, so a waiting thread sleeps.
@@ -71,7 +72,8 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
 
   PX_FreeLib();
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker has ended";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the adjustment panel have ended";
+  EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
   EXPECT_EQ(sim.shell.OpenSessions(), 0);
   // Slow work after the library is freed runs on the caller's thread.
   EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
