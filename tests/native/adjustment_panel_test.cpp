@@ -351,6 +351,17 @@ TEST_F(PanelWindowTest, AMoveRedrawsOnlyWhenTheSegmentChanges) {
   EXPECT_EQ(SegmentFills(), (std::vector<uint32_t>{kDark, kDark, kDark, kDark}));
 }
 
+// The hook's first move may come before the panel's thread has shown the panel.
+TEST_F(PanelWindowTest, AMoveRightAfterShowFindsItsSegment) {
+  panel.Show(false);
+  sim.desktop.SetCursor({974, 482});
+  panel.CursorMoved({974, 482});
+  EXPECT_EQ(panel.HoveredSegment(), 1);
+  sim.windows.Settle();
+  EXPECT_EQ(panel.HoveredSegment(), 1);
+  EXPECT_EQ(SegmentFills(), (std::vector<uint32_t>{kDark, kLit, kDark, kDark}));
+}
+
 TEST_F(PanelWindowTest, MovesWhileHiddenChangeNothing) {
   panel.CursorMoved({902, 482});
   sim.windows.Settle();

@@ -88,7 +88,9 @@ TEST(PanelScreen, ShowsAtTheCursorLitUnderItThenFadesWithoutTakingTheFocus) {
   ASSERT_NE(window, nullptr);
   panel.Show(false);
   const os::Rect lit = layout.segments[3];
-  panel.CursorMoved({layout.area.left + lit.left + 5, layout.area.top + lit.top + 5});
+  const POINT over{layout.area.left + lit.left + 5, layout.area.top + lit.top + 5};
+  ASSERT_TRUE(SetCursorPos(over.x, over.y));
+  panel.CursorMoved({over.x, over.y});  // as the mouse hook reports the move
   EXPECT_EQ(panel.HoveredSegment(), 3);
   Screenshot shown;
   auto at = [&](int x, int y) { return shown.At(x, y); };

@@ -79,13 +79,14 @@ void AdjustmentPanel::Run(std::promise<bool>* made) {
   visible_ = false;
 }
 
-bool AdjustmentPanel::Post(Request code, intptr_t value, os::Point point) {
+bool AdjustmentPanel::Post(Request code, intptr_t value, os::Point point, intptr_t value2) {
   os::Window* window = window_.load();
   if (window == nullptr) return false;
   os::WindowRequest request;
   request.code = code;
   request.value = value;
   request.point = point;
+  request.value2 = value2;
   return window->Post(std::move(request));
 }
 
@@ -93,13 +94,19 @@ bool AdjustmentPanel::Showing() { return showing_.load(); }
 
 int AdjustmentPanel::HoveredSegment() { return hovered_.load(); }
 
+// The place is worked out here, so that the hover test of the moves that follow sees it
+// at once; the panel's thread shows the panel there.
 void AdjustmentPanel::Show(bool editor_mode) {
   os::Point cursor;
-  if (!os::Current().desktop->CursorPos(&cursor)) return;
+  os::Monitor monitor;
+  if (!os::Current().desktop->CursorPos(&cursor) || !os::Current().windows->MonitorNear(cursor, &monitor)) return;
+  const PanelLayout layout = LayoutFor(monitor, cursor);
   shown_at_.store(Pack(cursor));
   just_shown_.store(true);
+  side_.store(layout.side);
+  origin_.store(Pack({layout.area.left, layout.area.top}));
   showing_.store(true);
-  if (!Post(kShow, editor_mode ? 1 : 0, cursor)) showing_.store(false);
+  if (!Post(kShow, editor_mode ? 1 : 0, {layout.area.left, layout.area.top}, layout.side)) showing_.store(false);
 }
 
 void AdjustmentPanel::FadeOut(uint32_t delay_ms) { Post(kFade, delay_ms); }
@@ -120,7 +127,7 @@ os::Point AdjustmentPanel::ShownAt() { return Unpack(shown_at_.load()); }
 void AdjustmentPanel::OnRequest(const os::WindowRequest& request) {
   switch (request.code) {
     case kShow:
-      return ShowAt(request.point, request.value != 0);
+      return ShowAt(LayoutAt(request.point, static_cast<int>(request.value2)), request.value != 0);
     case kFade:
       // Restarting the timer replaces a wait or a fade that runs: one timer at most.
       if (visible_) own_->SetTimer(kFadeTimer, static_cast<uint32_t>(request.value));
@@ -140,20 +147,15 @@ void AdjustmentPanel::OnPaint() {
   if (visible_) Redraw();
 }
 
-void AdjustmentPanel::ShowAt(os::Point cursor, bool editor_mode) {
+void AdjustmentPanel::ShowAt(const PanelLayout& layout, bool editor_mode) {
   own_->KillTimer(kFadeTimer);
-  os::Monitor monitor;
-  if (!os::Current().windows->MonitorNear(cursor, &monitor)) return HideNow();
-  layout_ = LayoutFor(monitor, cursor);
-  side_.store(layout_.side);
-  origin_.store(Pack({layout_.area.left, layout_.area.top}));
+  layout_ = layout;
   editor_mode_ = editor_mode;
   alpha_ = kOpaque;
   frame_.width = frame_.height = layout_.side;
   frame_.pixels.assign(static_cast<size_t>(layout_.side) * layout_.side, 0);
-  os::Point now = cursor;
-  os::Current().desktop->CursorPos(&now);
-  hovered_.store(SegmentAt(layout_, now));
+  os::Point now;
+  if (os::Current().desktop->CursorPos(&now)) hovered_.store(SegmentAt(layout_, now));
   visible_ = true;
   showing_.store(true);
   Redraw();

@@ -38,13 +38,13 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   enum Request : uint32_t { kShow = 1, kFade = 2, kRedraw = 3 };
 
   void Run(std::promise<bool>* made);
-  bool Post(Request code, intptr_t value, os::Point point = {});
+  bool Post(Request code, intptr_t value, os::Point point = {}, intptr_t value2 = 0);
 
   // Owner thread.
   void OnTimer(uint32_t timer) override;
   void OnRequest(const os::WindowRequest& request) override;
   void OnPaint() override;
-  void ShowAt(os::Point cursor, bool editor_mode);
+  void ShowAt(const PanelLayout& layout, bool editor_mode);
   void FadeStep();
   void Redraw();
   void HideNow();
@@ -57,9 +57,9 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   std::atomic<int> hovered_{kNoSegment};
   std::atomic<bool> just_shown_{false};
   std::atomic<uint64_t> shown_at_{0};
-  // The panel's place and side as the hover test reads them. They change only while the
-  // panel is shown anew, so a test that reads one old and one new word is corrected by
-  // the next move.
+  // The panel's place and side as the hover test reads them, set by Show. They change
+  // only when the panel is shown anew, so a test that reads one old and one new word is
+  // corrected by the next move.
   std::atomic<uint64_t> origin_{0};
   std::atomic<int> side_{0};
   // A redraw request waits: further segment changes add none.
