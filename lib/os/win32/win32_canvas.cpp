@@ -283,18 +283,6 @@ class PictureCanvas : private PictureSurface, public GdiplusCanvas {
 
 }  // namespace
 
-bool DecodeImage(const uint8_t* data, uint32_t size, PixelImage* image) {
-  std::unique_ptr<PX_PICTURE> picture(DecodePicture(data, size));  // GDI+ takes its memory back
-  if (picture == nullptr) return false;
-  PixelImage decoded;
-  decoded.width = static_cast<int>(picture->GetWidth());
-  decoded.height = static_cast<int>(picture->GetHeight());
-  decoded.pixels.resize(static_cast<size_t>(decoded.width) * decoded.height);
-  if (decoded.pixels.empty() || !CopyPixels(*picture, decoded, false)) return false;
-  *image = std::move(decoded);
-  return true;
-}
-
 std::unique_ptr<Canvas> CanvasOnPicture(PixelImage& picture) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {
@@ -311,3 +299,19 @@ bool SavePng(Gdiplus::Bitmap& bitmap, const wchar_t* path) {
 }
 
 }  // namespace px::os::win32
+
+namespace px::os {
+
+bool DecodeImage(const uint8_t* data, uint32_t size, PixelImage* image) {
+  std::unique_ptr<PX_PICTURE> picture(DecodePicture(data, size));  // GDI+ takes its memory back
+  if (picture == nullptr) return false;
+  PixelImage decoded;
+  decoded.width = static_cast<int>(picture->GetWidth());
+  decoded.height = static_cast<int>(picture->GetHeight());
+  decoded.pixels.resize(static_cast<size_t>(decoded.width) * decoded.height);
+  if (decoded.pixels.empty() || !win32::CopyPixels(*picture, decoded, false)) return false;
+  *image = std::move(decoded);
+  return true;
+}
+
+}  // namespace px::os
