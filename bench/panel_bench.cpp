@@ -1,6 +1,7 @@
-// The adjustment panel's frame: each fade step (every 10 ms) and each change of the
-// hovered segment paints the whole panel again. This measures the panel's own work per
-// frame (layout, outlines, the canvas calls) against a recording canvas; the pixels
+// The adjustment panel's frame, painted when the panel shows and whenever the hovered
+// segment changes (a fade step hands over the same frame with a lower opacity). The
+// panel's thread has the 10 ms of a fade step for it. This measures the panel's own work
+// per frame (layout, outlines, the canvas calls) against a recording canvas; the pixels
 // themselves are timed in the Windows build by bench/wine/panel_timing. The counter
 // "frames_per_fade_step" is how many frames fit in one 10 ms step: its inverse is the
 // frame's share of the step.

@@ -1,6 +1,6 @@
 // panel_timing: one frame of the adjustment panel painted with GDI+ into a picture of
-// its size, as the panel's thread paints it on every fade step, with the four segment
-// pictures drawn scaled. Prints the medians of 31 frames at monitor widths 1920 and 3840
+// its size, as the panel's thread paints it when the panel shows and when the hovered
+// segment changes, with the four segment pictures drawn scaled. Prints the medians of 31 frames at monitor widths 1920 and 3840
 // and their share of the 10 ms fade step.
 //
 //   scripts/wine-run.sh build/windows/bin/panel_timing.exe
@@ -9,8 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "actions/panel/panel_painter.h"
+// First: it takes back the names that windows.h turns into macros.
 #include "os/win32/win32_canvas.h"
+
+#include "actions/panel/panel_painter.h"
 
 namespace {
 

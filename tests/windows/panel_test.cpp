@@ -6,12 +6,13 @@
 
 #include "gdiplus_session.h"
 #include "screen_harness.h"
+// Before the library's headers: it takes back the names that windows.h turns into macros.
+#include "os/win32/win32_platform.h"
 
 #include "actions/panel/adjustment_panel.h"
 #include "actions/panel/panel_painter.h"
 #include "actions/panel/panel_pictures.h"
 #include "os/win32/win32_canvas.h"
-#include "os/win32/win32_platform.h"
 
 namespace px::test {
 namespace {

@@ -166,7 +166,9 @@ void AdjustmentPanel::FadeStep() {
   if (!visible_) return;
   alpha_ = FadedAlpha(alpha_);
   if (alpha_ == 0) return HideNow();
-  Redraw();
+  // The picture is the same: only its opacity changes. Painting it again would cost a
+  // large share of the step on a wide monitor (bench/wine/panel_timing).
+  Present();
   own_->SetTimer(kFadeTimer, kFadeStepMs);
 }
 
@@ -174,8 +176,10 @@ void AdjustmentPanel::Redraw() {
   if (std::unique_ptr<os::Canvas> canvas = os::Current().windows->CanvasOn(frame_)) {
     PaintPanel(*canvas, layout_, hovered_.load(), pictures_.For(editor_mode_));
   }
-  own_->ShowLayered(frame_, layout_.area, alpha_);
+  Present();
 }
+
+void AdjustmentPanel::Present() { own_->ShowLayered(frame_, layout_.area, alpha_); }
 
 void AdjustmentPanel::HideNow() {
   own_->Hide();

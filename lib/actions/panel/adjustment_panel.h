@@ -46,7 +46,9 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   void OnPaint() override;
   void ShowAt(const PanelLayout& layout, bool editor_mode);
   void FadeStep();
+  // Paints the frame and hands it over; Present hands over the frame as it is.
   void Redraw();
+  void Present();
   void HideNow();
 
   std::thread thread_;
