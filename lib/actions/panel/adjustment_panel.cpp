@@ -42,7 +42,7 @@ bool AdjustmentPanel::Start() {
   // The thread runs the library's code: the module stays loaded until it has ended.
   os.resources->HoldOwnModule();
   try {
-    thread_ = std::thread(&AdjustmentPanel::Run, this, &made);
+    thread_ = std::thread(&AdjustmentPanel::Run, this, std::move(made));
   } catch (const std::system_error&) {
     os.resources->ReleaseOwnModule();
     return false;
@@ -60,17 +60,17 @@ void AdjustmentPanel::Stop() {
   os::Current().resources->ReleaseOwnModule();
 }
 
-void AdjustmentPanel::Run(std::promise<bool>* made) {
+void AdjustmentPanel::Run(std::promise<bool> made) {
   os::WindowOptions options;
   options.role = os::WindowRole::kAdjustmentPanel;
   options.title = WindowTitle();
   options.overlay = true;
   std::unique_ptr<os::Window> window = os::Current().windows->CreateOwnedWindow(options, this);
-  if (window == nullptr) return made->set_value(false);
+  if (window == nullptr) return made.set_value(false);
   pictures_.Load();
   own_ = window.get();
   window_.store(own_);
-  made->set_value(true);  // Start returns: `made` is gone from here on
+  made.set_value(true);
   own_->Run();
   window_.store(nullptr);
   own_ = nullptr;

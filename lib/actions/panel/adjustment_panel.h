@@ -37,7 +37,7 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
  private:
   enum Request : uint32_t { kShow = 1, kFade = 2, kRedraw = 3 };
 
-  void Run(std::promise<bool>* made);
+  void Run(std::promise<bool> made);
   bool Post(Request code, intptr_t value, os::Point point = {}, intptr_t value2 = 0);
 
   // Owner thread.
