@@ -37,6 +37,11 @@ struct PixelImage {
   std::vector<uint32_t> pixels;
 };
 
+// Decodes an encoded picture (PNG) into straight ARGB pixels; false when the bytes are
+// not a picture (on Windows also when GDI+ is not running on the calling thread's
+// behalf).
+bool DecodeImage(const uint8_t* data, uint32_t size, PixelImage* image);
+
 enum class LineCap : uint8_t { kFlat, kRound };
 
 // A pen: colour (ARGB), width, the caps at both ends and the joins of a poly-line.
@@ -102,6 +107,7 @@ class Canvas : public TextMeasurer {
   virtual void DrawTextCentred(const Text& text, const FontSpec& font, uint32_t colour, const RectF& box) = 0;
   // Draws a decoded picture scaled into `box`.
   virtual void DrawPicture(const PX_PICTURE& picture, const RectF& box) = 0;
+  virtual void DrawImageScaled(const PixelImage& image, const RectF& box) = 0;
 };
 
 }  // namespace px::os

@@ -298,6 +298,8 @@ class ResourcePort {
   // matching release: threads of the library run its code.
   virtual void HoldOwnModule() = 0;
   virtual void ReleaseOwnModule() = 0;
+  // The module that holds the library's code, whose resources are the library's own.
+  virtual ModuleId OwnModule() = 0;
 };
 
 // Raw input delivered to a hidden window of the library, and that window's timers.

@@ -118,7 +118,8 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
                           "end scroll worker", "end action worker"));
   EXPECT_EQ(sim.threads.Running(), 0) << "no thread of the library is left, device workers included";
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker has ended";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the adjustment panel have ended";
+  EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
   EXPECT_EQ(sim.shell.OpenSessions(), 0);
   // Slow work after the library is freed runs on the caller's thread.
   EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);

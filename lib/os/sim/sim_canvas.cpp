@@ -145,4 +145,11 @@ void RecordingCanvas::DrawPicture(const PX_PICTURE& picture, const RectF& box) {
   calls.push_back(call);
 }
 
+void RecordingCanvas::DrawImageScaled(const os::PixelImage& image, const RectF& box) {
+  CanvasCall call{CanvasOp::kScaledImage};
+  call.box = box;
+  call.image = &image;
+  calls.push_back(call);
+}
+
 }  // namespace px::sim

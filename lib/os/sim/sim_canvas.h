@@ -29,6 +29,7 @@ enum class CanvasOp {
   kDrawPath,
   kTextCentred,
   kPicture,
+  kScaledImage,
 };
 
 struct CanvasCall {
@@ -38,12 +39,12 @@ struct CanvasCall {
   os::Stroke stroke;            // outlines, lines
   uint32_t colour = 0;          // fills and text
   std::vector<PointF> points;   // lines, polygons, clip strokes; the circle's centre
-  RectF box;                    // rectangles, ellipses, centred text, pictures
+  RectF box;                    // rectangles, ellipses, centred text, pictures, scaled images
   float size = 0;               // font size, clip stroke width, circle radius
   bool bold = true;             // text
   os::Text text;
   std::vector<os::PathSegment> segments;  // paths
-  const os::PixelImage* image = nullptr;
+  const os::PixelImage* image = nullptr;  // images, scaled images
   const PX_PICTURE* picture = nullptr;
 };
 
@@ -71,6 +72,7 @@ class RecordingCanvas : public os::Canvas {
   void DrawPath(const os::Stroke& stroke, const os::PathSegment* segments, size_t count) override;
   void DrawTextCentred(const os::Text& text, const os::FontSpec& font, uint32_t colour, const RectF& box) override;
   void DrawPicture(const PX_PICTURE& picture, const RectF& box) override;
+  void DrawImageScaled(const os::PixelImage& image, const RectF& box) override;
 
   std::vector<CanvasCall> calls;
 };

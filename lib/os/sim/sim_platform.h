@@ -318,6 +318,8 @@ class SimResources : public os::ResourcePort {
   bool Find(os::ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) override;
   void HoldOwnModule() override;
   void ReleaseOwnModule() override;
+  // A fixed identifier that stands for the library's module: tests add its resources.
+  os::ModuleId OwnModule() override;
   void Add(os::ModuleId module, unsigned id, const Text& type, std::vector<uint8_t> bytes);
   void Reset();
   // How many holds on the library's own module are in place.

@@ -212,6 +212,11 @@ void SimResources::ReleaseOwnModule() {
   --own_module_holds_;
 }
 
+os::ModuleId SimResources::OwnModule() {
+  static int library_module;
+  return &library_module;
+}
+
 int SimResources::OwnModuleHolds() {
   std::lock_guard<std::mutex> hold(lock_);
   return own_module_holds_;

@@ -180,11 +180,25 @@ void GdiplusCanvas::ClipToCircle(PointF centre, float radius) {
   graphics_.SetClip(&path, Gdiplus::CombineModeIntersect);
 }
 
-void GdiplusCanvas::DrawImage(const PixelImage& image) {
-  // The bitmap reads the pixels in place; GDI+ does not write through it here.
-  Gdiplus::Bitmap bitmap(image.width, image.height, image.width * 4, PixelFormat32bppARGB,
+namespace {
+
+// A bitmap that reads the picture's pixels in place; GDI+ does not write through it when
+// it draws it.
+Gdiplus::Bitmap BitmapOver(const PixelImage& image) {
+  return Gdiplus::Bitmap(image.width, image.height, image.width * 4, PixelFormat32bppARGB,
                          reinterpret_cast<BYTE*>(const_cast<uint32_t*>(image.pixels.data())));
+}
+
+}  // namespace
+
+void GdiplusCanvas::DrawImage(const PixelImage& image) {
+  Gdiplus::Bitmap bitmap = BitmapOver(image);
   graphics_.DrawImage(&bitmap, 0, 0, image.width, image.height);
+}
+
+void GdiplusCanvas::DrawImageScaled(const PixelImage& image, const RectF& box) {
+  Gdiplus::Bitmap bitmap = BitmapOver(image);
+  graphics_.DrawImage(&bitmap, GdiRect(box));
 }
 
 void GdiplusCanvas::Clear(uint32_t colour) { graphics_.Clear(Gdiplus::Color(colour)); }
@@ -283,3 +297,19 @@ bool SavePng(Gdiplus::Bitmap& bitmap, const wchar_t* path) {
 }
 
 }  // namespace px::os::win32
+
+namespace px::os {
+
+bool DecodeImage(const uint8_t* data, uint32_t size, PixelImage* image) {
+  std::unique_ptr<PX_PICTURE> picture(DecodePicture(data, size));  // GDI+ takes its memory back
+  if (picture == nullptr) return false;
+  PixelImage decoded;
+  decoded.width = static_cast<int>(picture->GetWidth());
+  decoded.height = static_cast<int>(picture->GetHeight());
+  decoded.pixels.resize(static_cast<size_t>(decoded.width) * decoded.height);
+  if (decoded.pixels.empty() || !win32::CopyPixels(*picture, decoded, false)) return false;
+  *image = std::move(decoded);
+  return true;
+}
+
+}  // namespace px::os

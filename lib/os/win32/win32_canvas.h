@@ -38,6 +38,7 @@ class GdiplusCanvas : public Canvas {
   void DrawPath(const Stroke& stroke, const PathSegment* segments, size_t count) override;
   void DrawTextCentred(const Text& text, const FontSpec& font, uint32_t colour, const RectF& box) override;
   void DrawPicture(const PX_PICTURE& picture, const RectF& box) override;
+  void DrawImageScaled(const PixelImage& image, const RectF& box) override;
 
  private:
   // The font of the FontSpec, kept while the same FontSpec is asked for; null when no

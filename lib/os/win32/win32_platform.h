@@ -195,6 +195,7 @@ class WinResources : public ResourcePort {
   bool Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) override;
   void HoldOwnModule() override;
   void ReleaseOwnModule() override;
+  ModuleId OwnModule() override;
 
  private:
   std::atomic<HMODULE> own_module_{nullptr};

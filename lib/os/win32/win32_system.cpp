@@ -165,6 +165,13 @@ void WinResources::ReleaseOwnModule() {
   FreeLibrary(own_module_.load());
 }
 
+ModuleId WinResources::OwnModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&OwnModuleAnchor), &module);
+  return module;
+}
+
 bool WinResources::Find(ModuleId module, unsigned id, const Text& type, const uint8_t** data, uint32_t* size) {
   constexpr unsigned kMaxId = 0xFFFF;  // a larger id would wrap onto another resource
   if (id == 0 || id > kMaxId) return false;
