@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "actions/action_state.h"
-#include "actions/adjustment_panel.h"
+#include "actions/panel/panel_action.h"
 #include "actions/auto_scroll.h"
 #include "actions/brightness.h"
 #include "actions/image_editor.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "input/input_state.h"
 #include "pxlib.h"
@@ -13,8 +14,15 @@ std::atomic<int> g_step_count{0};
 }  // namespace
 
 void AddCloseStep(CloseStep step) {
-  const int index = g_step_count.fetch_add(1);
-  if (index < kMaxCloseSteps) g_steps[index].store(step);
+  static std::mutex adding;
+  std::lock_guard<std::mutex> hold(adding);
+  const int count = std::min(g_step_count.load(), kMaxCloseSteps);
+  for (int i = 0; i < count; ++i) {
+    if (g_steps[i].load() == step) return;
+  }
+  if (count == kMaxCloseSteps) return;
+  g_steps[count].store(step);
+  g_step_count.store(count + 1);
 }
 
 void FadeOutAdjustmentPanel() {

@@ -6,7 +6,8 @@ namespace px::input {
 
 using CloseStep = void (*)();
 
-// Adds a tool's step; at most kMaxCloseSteps, in the order the tools close.
+// Adds a tool's step once (a step added again is ignored); at most kMaxCloseSteps, in
+// the order the tools close.
 void AddCloseStep(CloseStep step);
 constexpr int kMaxCloseSteps = 8;
 

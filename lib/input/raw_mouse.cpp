@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "actions/action_state.h"
-#include "actions/adjustment_panel.h"
+#include "actions/panel/panel_action.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
 #include "core/host_events.h"

@@ -1,26 +1,32 @@
 // Every long-lived thread and window of the library, in one place.
 //
 //   thread                 owns                                        started by
-//   action worker          COM session; runs slow actions in order     Start, 1st
-//   scroll worker          horizontal scrolling, woken by an event     Start, 2nd
-//   raw-input thread       first enumeration, the hidden raw-input     Start, 3rd (only
+//   notification window    the notice label, its fade timer            Start, 1st
+//   adjustment panel       the panel window, its fade timer            Start, 2nd
+//   action worker          COM session; runs slow actions in order     Start, 3rd
+//   scroll worker          horizontal scrolling, woken by an event     Start, 4th
+//   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
 //                          window and its timers                       with simple mode)
-//   mouse hook thread      the low-level mouse hook                    Start, 4th
-//   keyboard hook thread   the low-level keyboard hook                 Start, 5th
-//   foreground thread      the foreground event hook                   Start, 6th
+//   mouse hook thread      the low-level mouse hook                    Start, 6th
+//   keyboard hook thread   the low-level keyboard hook                 Start, 7th
+//   foreground thread      the foreground event hook                   Start, 8th
 //   device workers         one probe, refresh, re-probe or upgrade     on demand, counted;
 //                          each; detached, each holding the module     Stop waits for them
 //
 // Stop runs the list backwards, so a thread that posts to another stops first.
 #include "library/library.h"
 
+#include "actions/action_state.h"
 #include "devices/workers.h"
+#include "input/close_tools.h"
 #include "input/foreground.h"
 
 namespace px::library {
 
 Library::Library(os::Platform& os, os::ThreadPort& threads)
-    : action_worker_(os, threads),
+    : notices_(os, threads),
+      panel_(os, threads),
+      action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
       mouse_hook_("mouse hook", input::RunMouseHook, os, threads),
@@ -28,9 +34,24 @@ Library::Library(os::Platform& os, os::ThreadPort& threads)
       foreground_("foreground tracking", input::TrackForeground, os, threads) {}
 
 bool Library::Start() {
-  if (action_worker_.Start() && StartInput()) return true;
+  if (StartWindows() && action_worker_.Start() && StartInput()) return true;
   Stop();
   return false;
+}
+
+bool Library::StartWindows() {
+  if (!notices_.Start() || !panel_.Start()) return false;
+  actions::SetNoticeSink(&notices_);
+  actions::SetPanelControl(&panel_);
+  input::AddCloseStep(input::FadeOutAdjustmentPanel);
+  return true;
+}
+
+void Library::StopWindows() {
+  actions::SetPanelControl(nullptr);
+  actions::SetNoticeSink(nullptr);
+  panel_.Stop();
+  notices_.Stop();
 }
 
 bool Library::StartInput() {
@@ -50,6 +71,7 @@ void Library::StopInput() {
 void Library::Stop() {
   StopInput();
   action_worker_.Stop();
+  StopWindows();
   devices::WaitForWorkers(kDeviceWorkerWaitMs);
 }
 

@@ -5,10 +5,13 @@
 // workers' count) is not here: hosts use it before PX_InitLib and after PX_FreeLib.
 #pragma once
 
+#include "actions/panel/adjustment_panel.h"
 #include "actions/worker.h"
+#include "core/notices.h"
 #include "input/input_threads.h"
 #include "os/platform.h"
 #include "os/threads.h"
+#include "tools/notices/notifier.h"
 
 namespace px::library {
 
@@ -33,10 +36,18 @@ class Library {
   bool StartInput();
   void StopInput();
 
+  // The notification window, for px_notifyMessage.
+  core::NoticeSink& notices() { return notices_; }
+
  private:
-  // In the order they start. The notification window and the adjustment panel join
-  // here, before the input threads: the root creates them and hands their NoticeSink and
-  // PanelControl to the action worker and the input threads that use them.
+  // The windows that actions and the input paths use, and what they are handed as.
+  bool StartWindows();
+  void StopWindows();
+
+  // In the order they start. The windows come first: the action worker and the input
+  // threads use them until they have stopped.
+  tools::Notifier notices_;                   // notification label
+  actions::panel::AdjustmentPanel panel_;     // adjustment panel
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window
@@ -44,5 +55,9 @@ class Library {
   input::LoopThread keyboard_hook_;       // low-level keyboard hook
   input::LoopThread foreground_;          // foreground event hook and its 100 ms look
 };
+
+// The library of this process: started by PX_InitLib, stopped by PX_FreeLib, never
+// destroyed (a host may end without PX_FreeLib while its threads run).
+Library& TheLibrary();
 
 }  // namespace px::library

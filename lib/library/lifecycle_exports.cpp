@@ -33,6 +33,9 @@ Life& TheLife() {
 }
 
 }  // namespace
+
+Library& TheLibrary() { return TheLife().library; }
+
 }  // namespace px::library
 
 using px::core::Settings;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "actions/action_state.h"
-#include "actions/adjustment_panel.h"
+#include "actions/panel/panel_action.h"
 #include "actions/image_editor.h"
 #include "actions/worker.h"
 #include "panel_fakes.h"

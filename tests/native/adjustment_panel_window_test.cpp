@@ -276,7 +276,7 @@ class PanelWindowTest : public ::testing::Test {
   }
 
   sim::SimPlatform& sim = sim::Sim();
-  AdjustmentPanel panel;
+  AdjustmentPanel panel{os::Current(), os::Threads()};
   os::WindowId window = 0;
 };
 
@@ -313,7 +313,7 @@ TEST_F(PanelWindowTest, EditorModeSwapsThePicturesAndAMissingOneIsSkipped) {
   panel.Stop();
   sim.resources.Reset();
   for (unsigned id : {101u, 102u, 103u, 106u, 107u}) AddPicture(id);  // no zoom picture
-  AdjustmentPanel fresh;  // a panel decodes its pictures once, when it starts first
+  AdjustmentPanel fresh{os::Current(), os::Threads()};  // a panel decodes its pictures once, when it starts first
   ASSERT_TRUE(fresh.Start());
   fresh.Show(true);
   sim.windows.Settle();

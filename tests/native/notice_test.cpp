@@ -203,7 +203,7 @@ class NoticeWindowTest : public ::testing::Test {
   }
 
   sim::SimPlatform& sim = sim::Sim();
-  tools::Notifier notifier;
+  tools::Notifier notifier{os::Current(), os::Threads()};
   os::WindowId window = 0;
 };
 
@@ -318,7 +318,7 @@ TEST(NoticeExport, DoesNothingBeforeTheStartAndAfterTheStop) {
   sim::Sim().desktop.AddMonitor({0, 0, {1920, 1080, 0}});
   px_notifyMessage(u"too early", 1000, -1, -1);
   EXPECT_EQ(sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice), 0u);
-  tools::LibraryNotifier().Start();
+  ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
   const os::WindowId window = sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(reinterpret_cast<os::WindowId>(px_libraryWindow(PX_WINDOW_NOTICE)), window);
@@ -328,7 +328,7 @@ TEST(NoticeExport, DoesNothingBeforeTheStartAndAfterTheStop) {
   sim::Sim().windows.Settle();
   EXPECT_TRUE(sim::Sim().windows.State(window).visible);
   px_notifyMessage(nullptr, 1000, -1, -1);  // an empty notice
-  tools::LibraryNotifier().Stop();
+  PX_FreeLib();
   px_notifyMessage(u"too late", 1000, -1, -1);
   EXPECT_EQ(px_libraryWindow(PX_WINDOW_NOTICE), nullptr);
   EXPECT_TRUE(sim::Sim().windows.TakeViolations().empty());

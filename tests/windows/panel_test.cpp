@@ -83,7 +83,7 @@ TEST(PanelScreen, ShowsAtTheCursorLitUnderItThenFadesWithoutTakingTheFocus) {
   ASSERT_TRUE(WaitForScreen([](const Screenshot&) { return GetForegroundWindow() != nullptr; }, &before));
   ASSERT_EQ(GetForegroundWindow(), focus.handle());
 
-  actions::panel::AdjustmentPanel panel;
+  actions::panel::AdjustmentPanel panel{os::Current(), os::Threads()};
   ASSERT_TRUE(panel.Start());
   const HWND window = reinterpret_cast<HWND>(windows.WindowOfRole(os::WindowRole::kAdjustmentPanel));
   ASSERT_NE(window, nullptr);

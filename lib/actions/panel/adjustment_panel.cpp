@@ -1,10 +1,10 @@
 #include "actions/panel/adjustment_panel.h"
 
 #include <future>
-#include <random>
 #include <string>
 
 #include "actions/panel/panel_painter.h"
+#include "core/window_title.h"
 
 namespace px::actions::panel {
 namespace {
@@ -17,34 +17,17 @@ os::Point Unpack(uint64_t word) {
   return {static_cast<int32_t>(static_cast<uint32_t>(word >> 32)), static_cast<int32_t>(static_cast<uint32_t>(word))};
 }
 
-os::Text WindowTitle() {
-  std::mt19937 random(static_cast<uint32_t>(os::Current().clock->NowMs()));
-  const std::string number = std::to_string(random() % 100000);
-  os::Text title = u"GLPWIN";
-  title.append(number.begin(), number.end());
-  return title;
-}
-
 }  // namespace
 
-// Never destroyed: a process may end while the thread runs, and destroying a running
-// std::thread would end it abnormally.
-AdjustmentPanel& Panel() {
-  static AdjustmentPanel* panel = new AdjustmentPanel;
-  return *panel;
-}
-
 bool AdjustmentPanel::Start() {
-  if (thread_.joinable()) return false;
+  if (thread_) return true;
   std::promise<bool> made;
   std::future<bool> window_made = made.get_future();
-  os::Platform& os = os::Current();
   // The thread runs the library's code: the module stays loaded until it has ended.
-  os.resources->HoldOwnModule();
-  try {
-    thread_ = std::thread(&AdjustmentPanel::Run, this, std::move(made));
-  } catch (const std::system_error&) {
-    os.resources->ReleaseOwnModule();
+  os_.resources->HoldOwnModule();
+  thread_ = threads_.Start("adjustment panel", [this, &made] { Run(std::move(made)); });
+  if (!thread_) {
+    os_.resources->ReleaseOwnModule();
     return false;
   }
   if (window_made.get()) return true;
@@ -53,19 +36,20 @@ bool AdjustmentPanel::Start() {
 }
 
 void AdjustmentPanel::Stop() {
-  if (!thread_.joinable()) return;
+  if (!thread_) return;
   os::Window* window = window_.exchange(nullptr);
   if (window != nullptr) window->Quit();
-  thread_.join();
-  os::Current().resources->ReleaseOwnModule();
+  thread_->Join();
+  thread_.reset();
+  os_.resources->ReleaseOwnModule();
 }
 
 void AdjustmentPanel::Run(std::promise<bool> made) {
   os::WindowOptions options;
   options.role = os::WindowRole::kAdjustmentPanel;
-  options.title = WindowTitle();
+  options.title = core::RandomWindowTitle(u"GLPWIN");
   options.overlay = true;
-  std::unique_ptr<os::Window> window = os::Current().windows->CreateOwnedWindow(options, this);
+  std::unique_ptr<os::Window> window = os_.windows->CreateOwnedWindow(options, this);
   if (window == nullptr) return made.set_value(false);
   pictures_.Load();
   own_ = window.get();
@@ -99,7 +83,7 @@ int AdjustmentPanel::HoveredSegment() { return hovered_.load(); }
 void AdjustmentPanel::Show(bool editor_mode) {
   os::Point cursor;
   os::Monitor monitor;
-  if (!os::Current().desktop->CursorPos(&cursor) || !os::Current().windows->MonitorNear(cursor, &monitor)) return;
+  if (!os_.desktop->CursorPos(&cursor) || !os_.windows->MonitorNear(cursor, &monitor)) return;
   const PanelLayout layout = LayoutFor(monitor, cursor);
   shown_at_.store(Pack(cursor));
   just_shown_.store(true);
@@ -155,7 +139,7 @@ void AdjustmentPanel::ShowAt(const PanelLayout& layout, bool editor_mode) {
   frame_.width = frame_.height = layout_.side;
   frame_.pixels.assign(static_cast<size_t>(layout_.side) * layout_.side, 0);
   os::Point now;
-  if (os::Current().desktop->CursorPos(&now)) hovered_.store(SegmentAt(layout_, now));
+  if (os_.desktop->CursorPos(&now)) hovered_.store(SegmentAt(layout_, now));
   visible_ = true;
   showing_.store(true);
   Redraw();
@@ -173,7 +157,7 @@ void AdjustmentPanel::FadeStep() {
 }
 
 void AdjustmentPanel::Redraw() {
-  if (std::unique_ptr<os::Canvas> canvas = os::Current().windows->CanvasOn(frame_)) {
+  if (std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_)) {
     PaintPanel(*canvas, layout_, hovered_.load(), pictures_.For(editor_mode_));
   }
   Present();

@@ -8,19 +8,24 @@
 #include <cstdint>
 #include <future>
 #include <memory>
-#include <thread>
 
 #include "actions/panel/panel_layout.h"
 #include "actions/panel/panel_pictures.h"
 #include "actions/panel_control.h"
+#include "os/threads.h"
 #include "os/window.h"
 
 namespace px::actions::panel {
 
 class AdjustmentPanel : public PanelControl, private os::WindowHandler {
  public:
-  // Starts the panel's thread and returns once its hidden window exists; false when the
-  // thread runs already or the window could not be made.
+  AdjustmentPanel(os::Platform& os, os::ThreadPort& threads) : os_(os), threads_(threads) {}
+  ~AdjustmentPanel() override { Stop(); }
+  AdjustmentPanel(const AdjustmentPanel&) = delete;
+  AdjustmentPanel& operator=(const AdjustmentPanel&) = delete;
+
+  // Starts the panel's thread and returns once its hidden window exists; true when it
+  // runs already, false when the thread or the window could not be made.
   bool Start();
   // Ends the thread, which destroys the window; the panel is hidden afterwards.
   void Stop();
@@ -51,7 +56,9 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   void Present();
   void HideNow();
 
-  std::thread thread_;
+  os::Platform& os_;
+  os::ThreadPort& threads_;
+  std::unique_ptr<os::Thread> thread_;
   std::atomic<os::Window*> window_{nullptr};
 
   // Shared with the action, hook and raw-input threads.
@@ -76,8 +83,5 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   os::PixelImage frame_;
   PanelPictures pictures_;
 };
-
-// The library's panel, started by PX_InitLib and stopped by PX_FreeLib.
-AdjustmentPanel& Panel();
 
 }  // namespace px::actions::panel

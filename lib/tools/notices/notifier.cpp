@@ -1,12 +1,11 @@
 #include "tools/notices/notifier.h"
 
 #include <chrono>
-#include <random>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "core/settings.h"
+#include "core/window_title.h"
 #include "os/platform.h"
 
 namespace px::tools {
@@ -16,26 +15,19 @@ constexpr uint32_t kShowNotice = 1;
 // A host that calls PX_InitLib must not hang on a window that never comes.
 constexpr auto kStartBound = std::chrono::seconds(5);
 
-os::Text RandomTitle() {
-  const std::string title = "GLPWIN" + std::to_string(std::random_device()() % 100000);
-  return os::Text(title.begin(), title.end());
-}
-
 }  // namespace
 
 Notifier::~Notifier() { Stop(); }
 
-void Notifier::Start() {
+bool Notifier::Start() {
   std::unique_lock<std::mutex> hold(lock_);
-  if (thread_.joinable()) return;
+  if (thread_) return true;
   started_ = false;
   stopping_ = false;
-  try {
-    thread_ = std::thread([this] { Run(); });
-  } catch (const std::system_error&) {
-    return;  // no thread: notices are not shown
-  }
+  thread_ = threads_.Start("notification window", [this] { Run(); });
+  if (!thread_) return false;
   changed_.wait_for(hold, kStartBound, [this] { return started_; });
+  return true;
 }
 
 void Notifier::Stop() {
@@ -44,7 +36,10 @@ void Notifier::Stop() {
     stopping_ = true;
     if (window_ != nullptr) window_->Quit();
   }
-  if (thread_.joinable()) thread_.join();
+  if (thread_) {
+    thread_->Join();
+    thread_.reset();
+  }
 }
 
 void Notifier::Notify(const os::Text& text, int duration_ms, int x, int y) {
@@ -60,9 +55,9 @@ void Notifier::Notify(const os::Text& text, int duration_ms, int x, int y) {
 void Notifier::Run() {
   os::WindowOptions options;
   options.role = os::WindowRole::kNotice;
-  options.title = RandomTitle();
+  options.title = core::RandomWindowTitle(u"GLPWIN");
   options.overlay = true;
-  std::unique_ptr<os::Window> window = os::Current().windows->CreateOwnedWindow(options, this);
+  std::unique_ptr<os::Window> window = os_.windows->CreateOwnedWindow(options, this);
   own_window_ = window.get();
   {
     std::lock_guard<std::mutex> hold(lock_);
@@ -80,9 +75,9 @@ void Notifier::OnRequest(const os::WindowRequest& request) {
   if (request.code != kShowNotice) return;
   os::Window& window = *own_window_;
   window.KillTimer(kNoticeTimer);
-  os::WindowPort& windows = *os::Current().windows;
+  os::WindowPort& windows = *os_.windows;
   os::Point cursor;  // (0, 0), on the primary monitor, when the cursor cannot be read
-  os::Current().desktop->CursorPos(&cursor);
+  os_.desktop->CursorPos(&cursor);
   os::Monitor monitor;
   os::PixelImage probe{1, 1, {0}};
   std::unique_ptr<os::Canvas> measure = windows.CanvasOn(probe);
@@ -123,11 +118,6 @@ void Notifier::OnPaint() {
 void Notifier::Hide() {
   fade_.Stop();
   own_window_->Hide();
-}
-
-Notifier& LibraryNotifier() {
-  static Notifier* notifier = new Notifier;  // never destroyed: its thread may outlive static destruction
-  return *notifier;
 }
 
 }  // namespace px::tools

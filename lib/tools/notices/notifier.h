@@ -6,9 +6,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "core/notices.h"
+#include "os/threads.h"
 #include "os/window.h"
 #include "tools/notices/notice_model.h"
 
@@ -16,9 +16,14 @@ namespace px::tools {
 
 class Notifier : public core::NoticeSink, private os::WindowHandler {
  public:
+  Notifier(os::Platform& os, os::ThreadPort& threads) : os_(os), threads_(threads) {}
   ~Notifier() override;
-  // Starts the window's thread and waits (with a bound) until the window exists.
-  void Start();
+  Notifier(const Notifier&) = delete;
+  Notifier& operator=(const Notifier&) = delete;
+
+  // Starts the window's thread and waits (with a bound) until the window exists. False
+  // when no thread could be made; a window the system refuses leaves notices unshown.
+  bool Start();
   // Ends the window's thread and waits for it; the window goes with it.
   void Stop();
   // Posts the notice to the window's thread and returns; nothing while no window runs.
@@ -31,12 +36,14 @@ class Notifier : public core::NoticeSink, private os::WindowHandler {
   void OnPaint() override;
   void Hide();
 
+  os::Platform& os_;
+  os::ThreadPort& threads_;
   std::mutex lock_;
   std::condition_variable changed_;
   bool started_ = false;   // the thread has made its window, or failed to
   bool stopping_ = false;
   os::Window* window_ = nullptr;  // while its loop may run
-  std::thread thread_;
+  std::unique_ptr<os::Thread> thread_;
 
   // The window's thread only.
   os::Window* own_window_ = nullptr;
@@ -44,8 +51,5 @@ class Notifier : public core::NoticeSink, private os::WindowHandler {
   os::PixelImage picture_;
   os::Rect area_;
 };
-
-// The library's notification window.
-Notifier& LibraryNotifier();
 
 }  // namespace px::tools

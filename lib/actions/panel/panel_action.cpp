@@ -1,4 +1,4 @@
-#include "actions/adjustment_panel.h"
+#include "actions/panel/panel_action.h"
 
 #include "actions/action_state.h"
 #include "actions/image_editor.h"
