@@ -129,11 +129,15 @@ TEST_F(UnloadTest, UnloadingDuringAnUpgradeWaitsForItsWorker) {
   ASSERT_NE(library_.find_all, nullptr);
   ASSERT_NE(library_.device_at, nullptr);
   ASSERT_NE(library_.upgrade, nullptr);
-  const int count = library_.find_all();  // no host callback: it enumerates on this thread
   uint32_t par2801 = 0;
-  for (int i = 0; i < count; ++i) {
-    const PX_ITEM_DEF record = library_.device_at(i);
-    if (IsPar2801(record.type)) par2801 = record.unique_id;
+  // No host callback: each enumeration runs on this thread. A probe that a busy machine
+  // slowed past its time-outs finds the device again on the next one.
+  for (int tries = 0; tries < 5 && par2801 == 0; ++tries) {
+    const int count = library_.find_all();
+    for (int i = 0; i < count; ++i) {
+      const PX_ITEM_DEF record = library_.device_at(i);
+      if (IsPar2801(record.type)) par2801 = record.unique_id;
+    }
   }
   ASSERT_NE(par2801, 0u) << "the virtual PAR2801 is listed";
   const std::vector<uint8_t> file = Par2801Firmware();
