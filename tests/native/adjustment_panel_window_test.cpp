@@ -10,6 +10,7 @@
 #include "actions/panel/panel_painter.h"
 #include "core/round_path.h"
 #include "os/sim/sim_platform.h"
+#include "round_outline.h"
 
 namespace px::test {
 namespace {
@@ -152,23 +153,6 @@ TEST(PanelPictures, SegmentsTakeTheirPicturesAndTheEditorSwapsTwo) {
 // ---------------------------------------------------------------------------
 // Painting
 
-std::vector<os::PathSegment> RoundSquare(int x, int y, int side, int radius) {
-  os::PathSegment segments[core::kMaxRoundSegments];
-  const int count = core::RoundOutline(x, y, side, side, radius, 0, segments);
-  return {segments, segments + count};
-}
-
-bool SamePath(const std::vector<os::PathSegment>& a, const std::vector<os::PathSegment>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].bezier != b[i].bezier) return false;
-    for (int p = 0; p < 4; ++p) {
-      if (a[i].points[p].x != b[i].points[p].x || a[i].points[p].y != b[i].points[p].y) return false;
-    }
-  }
-  return true;
-}
-
 TEST(PanelPainting, BackgroundThenEachSegmentFilledPicturedAndOutlined) {
   const PanelLayout layout = actions::panel::LayoutAt({0, 0}, 137);  // B = 45
   os::PixelImage pictures[4];
@@ -183,24 +167,24 @@ TEST(PanelPainting, BackgroundThenEachSegmentFilledPicturedAndOutlined) {
   ASSERT_EQ(calls.size(), 3u + 4 * 3 - 1);
   EXPECT_EQ(calls[0].op, CanvasOp::kClear);
   EXPECT_EQ(calls[0].colour, 0u);
-  const std::vector<os::PathSegment> background = RoundSquare(0, 0, 135, 137 / 15 + 1);
+  const std::vector<os::PathSegment> background = Outline(0, 0, 135, 135, 137 / 15 + 1);
   EXPECT_EQ(calls[1].op, CanvasOp::kFillPath);
   EXPECT_EQ(calls[1].colour, 0xC8181818u);
-  EXPECT_TRUE(SamePath(calls[1].segments, background));
+  EXPECT_TRUE(SameSegments(calls[1].segments, background));
   EXPECT_EQ(calls[2].op, CanvasOp::kDrawPath);
   EXPECT_EQ(calls[2].stroke.colour, 0x80FFFFFFu);
   EXPECT_EQ(calls[2].stroke.width, 2.0f);
-  EXPECT_TRUE(SamePath(calls[2].segments, background));
+  EXPECT_TRUE(SameSegments(calls[2].segments, background));
 
   const os::Point corners[] = {{10, 10}, {82, 10}, {10, 82}, {82, 82}};
   size_t at = 3;
   for (int segment = 0; segment < 4; ++segment) {
     SCOPED_TRACE("segment " + std::to_string(segment));
     const bool hovered = segment == 1;
-    const std::vector<os::PathSegment> outline = RoundSquare(corners[segment].x, corners[segment].y, 45, 137 / 16 + 1);
+    const std::vector<os::PathSegment> outline = Outline(corners[segment].x, corners[segment].y, 45, 45, 137 / 16 + 1);
     EXPECT_EQ(calls[at].op, CanvasOp::kFillPath);
     EXPECT_EQ(calls[at].colour, hovered ? 0xFF808080u : 0xC8181818u);
-    EXPECT_TRUE(SamePath(calls[at].segments, outline));
+    EXPECT_TRUE(SameSegments(calls[at].segments, outline));
     ++at;
     if (segment != 2) {
       EXPECT_EQ(calls[at].op, CanvasOp::kScaledImage);
@@ -214,7 +198,7 @@ TEST(PanelPainting, BackgroundThenEachSegmentFilledPicturedAndOutlined) {
     EXPECT_EQ(calls[at].op, CanvasOp::kDrawPath);
     EXPECT_EQ(calls[at].stroke.colour, hovered ? 0xFFFFFFFFu : 0x80808080u);
     EXPECT_EQ(calls[at].stroke.width, hovered ? 2.0f : 1.0f);
-    EXPECT_TRUE(SamePath(calls[at].segments, outline));
+    EXPECT_TRUE(SameSegments(calls[at].segments, outline));
     ++at;
   }
 }

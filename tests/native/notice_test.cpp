@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "os/sim/sim_platform.h"
 #include "pxlib.h"
+#include "round_outline.h"
 #include "tools/notices/notice_model.h"
 #include "tools/notices/notifier.h"
 
@@ -113,23 +114,6 @@ TEST(NoticeFade, NineStepsOfThirtyThenHidden) {
   EXPECT_EQ(alphas, (std::vector<int>{225, 195, 165, 135, 105, 75, 45, 15}));
   EXPECT_EQ(fade.Start(-5), 0u);  // the system makes it its shortest timer
   EXPECT_EQ(fade.alpha(), 255);
-}
-
-std::vector<os::PathSegment> Outline(int x, int y, int width, int height, int radius) {
-  os::PathSegment segments[core::kMaxRoundSegments];
-  const int count = core::RoundOutline(x, y, width, height, radius, 0, segments);
-  return {segments, segments + count};
-}
-
-bool SameSegments(const std::vector<os::PathSegment>& a, const std::vector<os::PathSegment>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].bezier != b[i].bezier) return false;
-    for (int p = 0; p < 4; ++p) {
-      if (a[i].points[p].x != b[i].points[p].x || a[i].points[p].y != b[i].points[p].y) return false;
-    }
-  }
-  return true;
 }
 
 TEST(NoticePainting, BackgroundTextShadowsAndOutlineInOrder) {
