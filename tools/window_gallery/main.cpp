@@ -26,6 +26,32 @@ constexpr uint32_t kLabelColour = 0xFF202020;
 constexpr COLORREF kApplicationColour = RGB(0x3A, 0x6E, 0xA5);  // the window the gallery shows over
 constexpr DWORD kShowTimeoutMs = 5000;
 
+// Moves the pointer to a screen point as a mouse would, so that the library's mouse hook
+// sees the move.
+void MovePointerTo(int x, int y) {
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &move, sizeof(move));
+}
+
+// The panel opens centred on the cursor; its top-right segment lies up and to the right
+// of the centre by a quarter of the panel's side (a fourteenth of the monitor's width).
+void ShowPanelHovered() {
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  PX_ExecuteAction(27, nullptr, 0, 1, nullptr);
+  const int quarter = GetSystemMetrics(SM_CXSCREEN) / 14 / 4;
+  HWND panel = nullptr;
+  for (int i = 0; i < 100 && (panel == nullptr || !IsWindowVisible(panel)); ++i) {
+    Sleep(20);
+    panel = static_cast<HWND>(px_libraryWindow(PX_WINDOW_ADJUSTMENT_PANEL));
+  }
+  MovePointerTo(cursor.x + quarter, cursor.y - quarter);
+}
+
 // One window of the gallery: how to show it, and which library window to take.
 struct Entry {
   const char16_t* label;
@@ -40,8 +66,8 @@ std::vector<Entry> Entries() {
       {u"notice: two lines, at (40, 40)",
        [] { px_notifyMessage(L"C:\\Users\\me\\Desktop\\Screen Snap\\snap 0001.png\nSaved !!", 3000, 40, 40); },
        PX_WINDOW_NOTICE},
-      // The adjustment panel with a hovered segment goes here, as its window arrives:
-      // {u"adjustment panel, segment 1 hovered", ..., PX_WINDOW_ADJUSTMENT_PANEL},
+      {u"adjustment panel: action 27 at the cursor, the top-right segment hovered", ShowPanelHovered,
+       PX_WINDOW_ADJUSTMENT_PANEL},
   };
 }
 
