@@ -21,7 +21,7 @@ using px::os::Window;
 using px::os::WindowRequest;
 
 constexpr auto kRealTimeLimit = std::chrono::seconds(10);  // never reached
-enum Code : uint32_t { kRecord, kSetTimer, kShow, kHide };
+enum Code : uint32_t { kRecord, kSetTimer, kShow, kHide, kHold };
 constexpr uint32_t kTimer = 777;
 
 class OwnedWindow : public px::os::WindowHandler {
@@ -66,14 +66,27 @@ class OwnedWindow : public px::os::WindowHandler {
         break;
       }
       case kHide: Record(std::string("hidden ") + (window_->Hide() ? "yes" : "no")); break;
+      case kHold: {
+        Record("held");
+        std::unique_lock<std::mutex> hold(lock_);
+        changed_.wait_for(hold, kRealTimeLimit, [this] { return released_; });
+        break;
+      }
     }
   }
 
-  void Post(uint32_t code, const std::u16string& text = u"") {
+  bool TryPost(uint32_t code, const std::u16string& text = u"") {
     WindowRequest request;
     request.code = code;
     request.text = text;
-    ASSERT_TRUE(window_->Post(std::move(request)));
+    return window_->Post(std::move(request));
+  }
+  void Post(uint32_t code, const std::u16string& text = u"") { ASSERT_TRUE(TryPost(code, text)); }
+  // Lets a kHold request end.
+  void Release() {
+    std::lock_guard<std::mutex> hold(lock_);
+    released_ = true;
+    changed_.notify_all();
   }
 
   // Every line since the last call, waiting (in real time) until there are `count`.
@@ -99,6 +112,7 @@ class OwnedWindow : public px::os::WindowHandler {
   std::mutex lock_;
   std::condition_variable changed_;
   bool created_ = false;
+  bool released_ = false;
   Window* window_ = nullptr;
   DWORD owner_ = 0;
   std::vector<std::string> lines_;
@@ -118,6 +132,26 @@ TEST(WindowLayer, RequestsArriveWithTheirTextInOrderOnTheOwnerThread) {
   w.Post(kRecord, u"four");
   EXPECT_EQ(w.Take(1), (std::vector<std::string>{"request four"}));
   EXPECT_FALSE(w.foreign_call);
+}
+
+// The queue holds 256 requests while the owner is busy, refuses the next one, and keeps
+// their order across its end.
+TEST(WindowLayer, TheRequestQueueRefusesWhenFullAndKeepsItsOrder) {
+  OwnedWindow w(px::os::WindowRole::kNone);
+  ASSERT_NE(w.window(), nullptr);
+  w.Post(kHold);
+  ASSERT_EQ(w.Take(1), std::vector<std::string>{"held"});
+  std::vector<std::string> expected;
+  for (int i = 0; i < 256; ++i) {
+    const std::string number = std::to_string(i);
+    ASSERT_TRUE(w.TryPost(kRecord, std::u16string(number.begin(), number.end()))) << i;
+    expected.push_back("request " + number);
+  }
+  EXPECT_FALSE(w.TryPost(kRecord, u"one too many"));
+  w.Release();
+  EXPECT_EQ(w.Take(256), expected);
+  for (const char16_t* text : {u"after", u"the", u"end"}) w.Post(kRecord, text);
+  EXPECT_EQ(w.Take(3), (std::vector<std::string>{"request after", "request the", "request end"}));
 }
 
 TEST(WindowLayer, OwnerCallsAreRefusedFromAnotherThread) {

@@ -1,9 +1,9 @@
 // The window port on Win32: windows of the library's class "Window", layered content
 // through UpdateLayeredWindow, monitors through the monitor API.
-#include <deque>
 #include <map>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "os/win32/win32_canvas.h"
 #include "os/win32/win32_dib.h"
@@ -73,13 +73,15 @@ class WinLayerWindow : public Window, public WindowTarget {
     DestroyWindow(window_);  // its timers go with it
   }
 
+  // The queue is a ring of slots made with the window, so a request without text (what
+  // the hooks post) allocates nothing.
   bool Post(WindowRequest request) override {
     std::lock_guard<std::mutex> hold(queue_lock_);
-    if (queue_.size() >= kMaxQueuedRequests) return false;
-    queue_.push_back(std::move(request));
-    if (queue_.size() > 1) return true;  // the owner has been told and drains it all
+    if (queued_ == kMaxQueuedRequests) return false;
+    queue_[(head_ + queued_) % kMaxQueuedRequests] = std::move(request);
+    if (++queued_ > 1) return true;  // the owner has been told and drains it all
     if (PostMessageW(window_, kMsgRequests, 0, 0)) return true;
-    queue_.clear();  // nobody will be told: what waits here cannot be handled
+    queued_ = 0;  // nobody will be told: what waits here cannot be handled
     return false;
   }
 
@@ -149,9 +151,10 @@ class WinLayerWindow : public Window, public WindowTarget {
       WindowRequest request;
       {
         std::lock_guard<std::mutex> hold(queue_lock_);
-        if (queue_.empty()) return;
-        request = std::move(queue_.front());
-        queue_.pop_front();
+        if (queued_ == 0) return;
+        request = std::move(queue_[head_]);
+        head_ = (head_ + 1) % kMaxQueuedRequests;
+        --queued_;
       }
       handler_->OnRequest(request);
     }
@@ -163,7 +166,9 @@ class WinLayerWindow : public Window, public WindowTarget {
   const DWORD thread_;
   std::unique_ptr<GdiplusToken> gdiplus_;
   std::mutex queue_lock_;
-  std::deque<WindowRequest> queue_;
+  std::vector<WindowRequest> queue_ = std::vector<WindowRequest>(kMaxQueuedRequests);
+  size_t head_ = 0;
+  size_t queued_ = 0;
   WinMessageLoop loop_;
 };
 
