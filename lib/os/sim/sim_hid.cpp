@@ -136,9 +136,11 @@ void VirtualHidBus::Reset() {
   ever_attached_.clear();
 }
 
+// Never destroyed, like the simulated platform: device workers may still use it while
+// the process exits.
 VirtualHidBus& HidBus() {
-  static VirtualHidBus bus;
-  return bus;
+  static VirtualHidBus* bus = new VirtualHidBus;
+  return *bus;
 }
 
 }  // namespace px::sim

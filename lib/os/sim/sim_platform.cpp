@@ -13,9 +13,11 @@ void SimPlatform::Reset() {
   windows.Reset();
 }
 
+// Never destroyed, like the system it stands for: detached device workers may still be
+// ending when the process exits.
 SimPlatform& Sim() {
-  static SimPlatform platform;
-  return platform;
+  static SimPlatform* platform = new SimPlatform;
+  return *platform;
 }
 
 }  // namespace px::sim

@@ -28,9 +28,11 @@ void SimPrompt::Reset() {
   shown_.clear();
 }
 
+// Never destroyed, like the simulated platform: an upgrade worker may still ask while
+// the process exits.
 SimPrompt& Prompts() {
-  static SimPrompt prompt;
-  return prompt;
+  static SimPrompt* prompt = new SimPrompt;
+  return *prompt;
 }
 
 }  // namespace px::sim
