@@ -9,12 +9,15 @@
 
 namespace px::actions {
 
+// What HoveredSegment answers when the cursor is over no segment.
+constexpr int kNoSegment = -1;
+
 class PanelControl {
  public:
   virtual ~PanelControl() = default;
   // Visible, including while it fades out.
   virtual bool Showing() = 0;
-  // The segment under the cursor: -1 none, 0 top left, 1 top right, 2 bottom left,
+  // The segment under the cursor: kNoSegment, or 0 top left, 1 top right, 2 bottom left,
   // 3 bottom right.
   virtual int HoveredSegment() = 0;
   // Shows the panel at the cursor, with the image editor's pictures when `editor_mode`.

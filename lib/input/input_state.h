@@ -9,7 +9,7 @@
 
 namespace px::input {
 
-constexpr int32_t kNoSegment = -1;
+using actions::kNoSegment;
 
 struct InputState {
   // Set while the raw-input window is registered for mouse input and running; the

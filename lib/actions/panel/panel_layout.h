@@ -5,12 +5,12 @@
 
 #include <cstdint>
 
+#include "actions/panel_control.h"
 #include "os/window.h"
 
 namespace px::actions::panel {
 
 constexpr int kSegments = 4;
-constexpr int kNoSegment = -1;
 // The panel keeps this far inside the monitor's work area.
 constexpr int kWorkAreaMargin = 2;
 // The segments' distance from the panel's edges.
