@@ -46,6 +46,8 @@ enum class WindowRole : uint8_t {
   kNone = 0,
   kNotice = 1,
   kAdjustmentPanel = 2,
+  // 3-4 the ring menu, 5-9 the presentation tools and snap, 10-12 the capture editor,
+  // 13-15 clipboard history and the translator.
 };
 
 struct WindowOptions {
@@ -57,6 +59,33 @@ struct WindowOptions {
   // left out of the task bar. Such windows are shown without activation and never take
   // the keyboard focus.
   bool overlay = false;
+  // An overlay that catches the mouse instead of letting it through: OnPointer gets it.
+  bool catches_mouse = false;
+  // An overlay that takes the keyboard focus when shown, for OnKey and OnCharacter.
+  bool takes_keyboard = false;
+};
+
+enum class PointerAction : uint8_t { kMove, kDown, kUp, kDoubleClick, kWheel };
+enum class PointerButton : uint8_t { kNone, kLeft, kRight, kMiddle };
+
+// Modifier keys held during a pointer or key event.
+constexpr uint32_t kModifierShift = 1u << 0;
+constexpr uint32_t kModifierControl = 1u << 1;
+constexpr uint32_t kModifierAlt = 1u << 2;
+
+struct PointerEvent {
+  PointerAction action = PointerAction::kMove;
+  PointerButton button = PointerButton::kNone;
+  Point point;      // in screen coordinates
+  int wheel = 0;    // kWheel: the distance, 120 a notch, positive away from the user
+  uint32_t modifiers = 0;
+};
+
+struct KeyEvent {
+  bool down = true;
+  uint16_t vk = 0;
+  bool repeat = false;  // a key held down that repeats
+  uint32_t modifiers = 0;
 };
 
 // A request posted to a window's owner thread. Everything it carries is copied.
@@ -77,6 +106,16 @@ class WindowHandler {
   virtual void OnRequest(const WindowRequest& request) = 0;
   // The window was invalidated: the owner draws it again.
   virtual void OnPaint() = 0;
+  // Mouse input over a window that catches the mouse; the window keeps the mouse from a
+  // press until the matching release.
+  virtual void OnPointer(const PointerEvent& event) { (void)event; }
+  // Keys of a window that has the keyboard focus (system keys such as Alt included).
+  virtual void OnKey(const KeyEvent& event) { (void)event; }
+  // A UTF-16 unit typed into the window, from the keyboard or an input method; a
+  // character outside the basic plane comes as its two surrogates, one call each.
+  virtual void OnCharacter(char16_t unit) { (void)unit; }
+  // The window lost the mouse capture or the keyboard focus to another window.
+  virtual void OnCaptureLost() {}
 };
 
 class Window {
@@ -122,6 +161,10 @@ class WindowPort {
   // A canvas that draws into `picture` (its size fixed, anti-aliased) until it is
   // destroyed; it also measures text. Null when the system cannot draw.
   virtual std::unique_ptr<Canvas> CanvasOn(PixelImage& picture) = 0;
+
+  // Copies what the screen shows in `area` (physical pixels of the virtual screen) into
+  // `picture`, every pixel opaque; false when the system refuses or the area is empty.
+  virtual bool CaptureScreen(const Rect& area, PixelImage* picture) = 0;
 };
 
 }  // namespace px::os

@@ -127,11 +127,13 @@ enum Code : uint32_t { kRecord, kSetTimer, kKillTimer, kShow, kHide, kInvalidate
 
 class TestWindow : public os::WindowHandler {
  public:
-  explicit TestWindow(os::WindowRole role = os::WindowRole::kNone) {
-    thread_ = std::thread([this, role] {
+  explicit TestWindow(os::WindowRole role = os::WindowRole::kNone, bool takes_input = false) {
+    thread_ = std::thread([this, role, takes_input] {
       os::WindowOptions options;
       options.role = role;
       options.overlay = true;
+      options.catches_mouse = takes_input;
+      options.takes_keyboard = takes_input;
       auto window = os::Current().windows->CreateOwnedWindow(options, this);
       {
         std::lock_guard<std::mutex> hold(lock_);
@@ -157,6 +159,14 @@ class TestWindow : public os::WindowHandler {
 
   void OnTimer(uint32_t timer) override { Log("timer " + std::to_string(timer)); }
   void OnPaint() override { Log("paint"); }
+  void OnPointer(const os::PointerEvent& event) override {
+    Log(OwnerThread() + "pointer " + std::to_string(static_cast<int>(event.action)) + " at " +
+        std::to_string(event.point.x) + "," + std::to_string(event.point.y));
+  }
+  void OnKey(const os::KeyEvent& event) override {
+    Log(OwnerThread() + "key " + std::to_string(event.vk) + (event.down ? " down" : " up"));
+  }
+  void OnCharacter(char16_t unit) override { Log(OwnerThread() + "character " + std::to_string(unit)); }
   void OnRequest(const os::WindowRequest& request) override {
     os::Window& w = *window();
     bool done = true;
@@ -179,6 +189,8 @@ class TestWindow : public os::WindowHandler {
   static os::PixelImage Picture() { return {4, 2, std::vector<uint32_t>(8, 0xFF112233)}; }
 
  private:
+  std::string OwnerThread() const { return std::this_thread::get_id() == thread_.get_id() ? "" : "wrong thread: "; }
+
   void Log(std::string line) {
     std::lock_guard<std::mutex> hold(lock_);
     log_.push_back(std::move(line));
@@ -290,6 +302,39 @@ TEST_F(WindowLayerTest, TheRoleRegistryFindsAWindowWhileItExists) {
   }
   EXPECT_NE(id, 0u);
   EXPECT_EQ(os::Current().windows->WindowOfRole(os::WindowRole::kNotice), 0u);
+}
+
+TEST_F(WindowLayerTest, InputReachesOnlyAWindowThatTakesItOnItsOwnerThread) {
+  TestWindow plain;
+  TestWindow taking(os::WindowRole::kNone, true);
+  os::PointerEvent press;
+  press.action = os::PointerAction::kDown;
+  press.button = os::PointerButton::kLeft;
+  press.point = {-30, 40};
+  os::KeyEvent key;
+  key.vk = 0x1B;
+  EXPECT_FALSE(sim().windows.SendPointer(plain.window()->Id(), press));
+  EXPECT_FALSE(sim().windows.SendKey(plain.window()->Id(), key));
+  EXPECT_FALSE(sim().windows.SendCharacter(plain.window()->Id(), u'a'));
+  EXPECT_TRUE(plain.TakeLog().empty());
+  EXPECT_TRUE(sim().windows.SendPointer(taking.window()->Id(), press));
+  EXPECT_TRUE(sim().windows.SendKey(taking.window()->Id(), key));
+  EXPECT_TRUE(sim().windows.SendCharacter(taking.window()->Id(), u'a'));
+  EXPECT_EQ(taking.TakeLog(), (std::vector<std::string>{"pointer 1 at -30,40", "key 27 down", "character 97"}));
+  EXPECT_FALSE(sim().windows.SendPointer(0x7FFF, press));  // no such window
+}
+
+TEST_F(WindowLayerTest, AScreenCaptureCopiesTheScreenOpaqueAndReadsBlackOutsideIt) {
+  // A 3 x 2 screen whose top-left pixel sits at (-1, 0); its alpha bytes are 0, as GDI
+  // leaves them.
+  sim().windows.SetScreen({3, 2, {0x000001, 0x000002, 0x000003, 0x000004, 0x000005, 0x000006}}, {-1, 0});
+  os::PixelImage picture;
+  ASSERT_TRUE(os::Current().windows->CaptureScreen({0, 0, 3, 2}, &picture));
+  ASSERT_EQ(picture.width, 3);
+  ASSERT_EQ(picture.height, 2);
+  EXPECT_EQ(picture.pixels, (std::vector<uint32_t>{0xFF000002, 0xFF000003, 0xFF000000,  //
+                                                   0xFF000005, 0xFF000006, 0xFF000000}));
+  EXPECT_FALSE(os::Current().windows->CaptureScreen({5, 5, 5, 9}, &picture));  // empty
 }
 
 // ---------------------------------------------------------------------------

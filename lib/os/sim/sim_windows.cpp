@@ -9,9 +9,12 @@
 namespace px::sim {
 
 struct SimWindowMessage {
-  enum Kind { kRequest, kTimer, kPaint } kind = kRequest;
+  enum Kind { kRequest, kTimer, kPaint, kPointer, kKey, kCharacter, kCaptureLost } kind = kRequest;
   os::WindowRequest request;
   uint32_t timer = 0;
+  os::PointerEvent pointer;
+  os::KeyEvent key;
+  char16_t character = 0;
 };
 
 namespace {
@@ -133,6 +136,10 @@ class SimLayerWindow : public os::Window {
       case SimWindowMessage::kRequest: return handler_->OnRequest(message.request);
       case SimWindowMessage::kTimer: return handler_->OnTimer(message.timer);
       case SimWindowMessage::kPaint: return handler_->OnPaint();
+      case SimWindowMessage::kPointer: return handler_->OnPointer(message.pointer);
+      case SimWindowMessage::kKey: return handler_->OnKey(message.key);
+      case SimWindowMessage::kCharacter: return handler_->OnCharacter(message.character);
+      case SimWindowMessage::kCaptureLost: return handler_->OnCaptureLost();
     }
   }
 
@@ -206,6 +213,70 @@ os::Rect SimWindows::VirtualScreen() {
 }
 
 std::unique_ptr<os::Canvas> SimWindows::CanvasOn(os::PixelImage&) { return std::make_unique<SimPaintCanvas>(*this); }
+
+bool SimWindows::CaptureScreen(const os::Rect& area, os::PixelImage* picture) {
+  if (area.width() <= 0 || area.height() <= 0) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  picture->width = area.width();
+  picture->height = area.height();
+  picture->pixels.assign(static_cast<size_t>(area.width()) * area.height(), 0xFF000000u);
+  for (int y = 0; y < area.height(); ++y) {
+    const int source_y = area.top + y - screen_origin_.y;
+    if (source_y < 0 || source_y >= screen_.height) continue;
+    for (int x = 0; x < area.width(); ++x) {
+      const int source_x = area.left + x - screen_origin_.x;
+      if (source_x < 0 || source_x >= screen_.width) continue;
+      picture->pixels[static_cast<size_t>(y) * area.width() + x] =
+          screen_.pixels[static_cast<size_t>(source_y) * screen_.width + source_x] | 0xFF000000u;
+    }
+  }
+  return true;
+}
+
+void SimWindows::SetScreen(const os::PixelImage& picture, os::Point origin) {
+  std::lock_guard<std::mutex> hold(lock_);
+  screen_ = picture;
+  screen_origin_ = origin;
+}
+
+bool SimWindows::SendInput(os::WindowId window, const SimWindowMessage& message) {
+  std::unique_lock<std::mutex> hold(lock_);
+  auto found = running_.find(window);
+  if (found == running_.end()) return false;
+  const os::WindowOptions& options = states_[window].options;
+  const bool pointer = message.kind == SimWindowMessage::kPointer;
+  if (pointer ? !options.catches_mouse : (!options.takes_keyboard && message.kind != SimWindowMessage::kCaptureLost)) {
+    return false;
+  }
+  return SendLocked(hold, found->second, message);
+}
+
+bool SimWindows::SendPointer(os::WindowId window, const os::PointerEvent& event) {
+  SimWindowMessage message;
+  message.kind = SimWindowMessage::kPointer;
+  message.pointer = event;
+  return SendInput(window, message);
+}
+
+bool SimWindows::SendKey(os::WindowId window, const os::KeyEvent& event) {
+  SimWindowMessage message;
+  message.kind = SimWindowMessage::kKey;
+  message.key = event;
+  return SendInput(window, message);
+}
+
+bool SimWindows::SendCharacter(os::WindowId window, char16_t unit) {
+  SimWindowMessage message;
+  message.kind = SimWindowMessage::kCharacter;
+  message.character = unit;
+  return SendInput(window, message);
+}
+
+bool SimWindows::SendCaptureLost(os::WindowId window) {
+  SimWindowMessage message;
+  message.kind = SimWindowMessage::kCaptureLost;
+  return SendInput(window, message);
+}
 
 SimWindowState SimWindows::State(os::WindowId window) {
   std::lock_guard<std::mutex> hold(lock_);
@@ -290,6 +361,8 @@ void SimWindows::Reset() {
   std::lock_guard<std::mutex> hold(lock_);
   violations_.clear();
   last_paint_.clear();
+  screen_ = {};
+  screen_origin_ = {};
   for (auto state = states_.begin(); state != states_.end();) {
     state = state->second.exists ? std::next(state) : states_.erase(state);
   }

@@ -49,6 +49,18 @@ class SimWindows : public os::WindowPort {
   os::Rect VirtualScreen() override;
   // A recording canvas; the calls of the last one destroyed are kept (LastPaint).
   std::unique_ptr<os::Canvas> CanvasOn(os::PixelImage& picture) override;
+  // Copies from the screen picture (SetScreen); what lies outside it reads opaque black.
+  bool CaptureScreen(const os::Rect& area, os::PixelImage* picture) override;
+
+  // What the simulated screen shows, its top-left pixel at `origin`.
+  void SetScreen(const os::PixelImage& picture, os::Point origin);
+  // Hands input to the window's handler on its own thread and waits until it was
+  // handled; false when the window does not run or does not take that input (a pointer
+  // event needs catches_mouse, keys and characters need takes_keyboard).
+  bool SendPointer(os::WindowId window, const os::PointerEvent& event);
+  bool SendKey(os::WindowId window, const os::KeyEvent& event);
+  bool SendCharacter(os::WindowId window, char16_t unit);
+  bool SendCaptureLost(os::WindowId window);
 
   SimWindowState State(os::WindowId window);
   // Waits (for at most `timeout_ms` of real time) until a window of `role` exists.
@@ -74,6 +86,7 @@ class SimWindows : public os::WindowPort {
   // Queues a message for `window` and waits until it was handled; false when the window
   // stopped running first.
   bool SendLocked(std::unique_lock<std::mutex>& hold, SimLayerWindow* window, const SimWindowMessage& message);
+  bool SendInput(os::WindowId window, const SimWindowMessage& message);
 
   std::mutex lock_;
   std::condition_variable changed_;
@@ -82,6 +95,8 @@ class SimWindows : public os::WindowPort {
   std::map<std::pair<os::WindowId, uint32_t>, SimTimer> timers_;
   std::vector<std::string> violations_;
   std::vector<CanvasCall> last_paint_;
+  os::PixelImage screen_;
+  os::Point screen_origin_;
   os::WindowId next_id_ = 0x5000;
 };
 

@@ -157,6 +157,7 @@ class WinWindows : public WindowPort {
   bool MonitorNear(Point point, Monitor* monitor) override;
   Rect VirtualScreen() override;
   std::unique_ptr<Canvas> CanvasOn(PixelImage& picture) override;
+  bool CaptureScreen(const Rect& area, PixelImage* picture) override;
 };
 
 class WinHooks : public HookPort {

@@ -27,6 +27,50 @@ constexpr DWORD kOverlayStyles = WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TRANSPARE
 std::mutex g_roles_lock;
 std::map<WindowRole, HWND> g_roles;
 
+DWORD ExtendedStyles(const WindowOptions& options) {
+  if (!options.overlay) return 0;
+  DWORD styles = kOverlayStyles;
+  if (options.catches_mouse) styles &= ~static_cast<DWORD>(WS_EX_TRANSPARENT);
+  if (options.takes_keyboard) styles &= ~static_cast<DWORD>(WS_EX_NOACTIVATE);
+  return styles;
+}
+
+uint32_t HeldModifiers() {
+  uint32_t modifiers = 0;
+  if (GetKeyState(VK_SHIFT) < 0) modifiers |= kModifierShift;
+  if (GetKeyState(VK_CONTROL) < 0) modifiers |= kModifierControl;
+  if (GetKeyState(VK_MENU) < 0) modifiers |= kModifierAlt;
+  return modifiers;
+}
+
+// The pointer action and button of a mouse message; false for other messages.
+bool PointerOf(UINT message, PointerAction* action, PointerButton* button) {
+  struct Row {
+    UINT message;
+    PointerAction action;
+    PointerButton button;
+  };
+  static constexpr Row kRows[] = {
+      {WM_MOUSEMOVE, PointerAction::kMove, PointerButton::kNone},
+      {WM_LBUTTONDOWN, PointerAction::kDown, PointerButton::kLeft},
+      {WM_LBUTTONUP, PointerAction::kUp, PointerButton::kLeft},
+      {WM_LBUTTONDBLCLK, PointerAction::kDoubleClick, PointerButton::kLeft},
+      {WM_RBUTTONDOWN, PointerAction::kDown, PointerButton::kRight},
+      {WM_RBUTTONUP, PointerAction::kUp, PointerButton::kRight},
+      {WM_RBUTTONDBLCLK, PointerAction::kDoubleClick, PointerButton::kRight},
+      {WM_MBUTTONDOWN, PointerAction::kDown, PointerButton::kMiddle},
+      {WM_MBUTTONUP, PointerAction::kUp, PointerButton::kMiddle},
+      {WM_MOUSEWHEEL, PointerAction::kWheel, PointerButton::kNone},
+  };
+  for (const Row& row : kRows) {
+    if (row.message != message) continue;
+    *action = row.action;
+    *button = row.button;
+    return true;
+  }
+  return false;
+}
+
 uint32_t Premultiplied(uint32_t argb) {
   const uint32_t alpha = argb >> 24;
   if (alpha == 0xFF) return argb;
@@ -54,9 +98,13 @@ class GdiplusToken {
 
 class WinLayerWindow : public Window, public WindowTarget {
  public:
-  WinLayerWindow(HWND window, WindowHandler* handler, WindowRole role, bool draws)
-      : window_(window), handler_(handler), role_(role), thread_(GetCurrentThreadId()) {
-    if (draws) gdiplus_ = std::make_unique<GdiplusToken>();
+  WinLayerWindow(HWND window, WindowHandler* handler, const WindowOptions& options)
+      : window_(window),
+        handler_(handler),
+        role_(options.role),
+        takes_keyboard_(options.takes_keyboard),
+        thread_(GetCurrentThreadId()) {
+    if (options.overlay) gdiplus_ = std::make_unique<GdiplusToken>();
     AttachTarget(window_, this);
     if (role_ == WindowRole::kNone) return;
     std::lock_guard<std::mutex> hold(g_roles_lock);
@@ -112,7 +160,9 @@ class WinLayerWindow : public Window, public WindowTarget {
         UpdateLayeredWindow(window_, screen, &position, &size, surface.dc(), &origin, 0, &blend, ULW_ALPHA);
     ReleaseDC(nullptr, screen);
     if (!updated) return false;
-    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    const UINT activation = takes_keyboard_ ? 0 : SWP_NOACTIVATE;
+    SetWindowPos(window_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | activation);
+    if (takes_keyboard_) SetForegroundWindow(window_);
     return true;
   }
 
@@ -124,7 +174,7 @@ class WinLayerWindow : public Window, public WindowTarget {
     if (OnOwnThread()) loop_.Run();
   }
 
-  bool OnMessage(UINT message, WPARAM wparam, LPARAM, LRESULT* result) override {
+  bool OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override {
     switch (message) {
       case kMsgRequests:
         DrainRequests();
@@ -136,15 +186,56 @@ class WinLayerWindow : public Window, public WindowTarget {
         handler_->OnTimer(static_cast<uint32_t>(wparam));
         return true;
       case WM_MOUSEACTIVATE:
-        *result = MA_NOACTIVATE;
+        *result = takes_keyboard_ ? MA_ACTIVATE : MA_NOACTIVATE;
         return true;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_KEYUP:
+      case WM_SYSKEYUP:
+        handler_->OnKey(KeyOf(message, wparam, lparam));
+        return true;
+      case WM_CHAR:
+        handler_->OnCharacter(static_cast<char16_t>(wparam));
+        return true;
+      case WM_CAPTURECHANGED:
+      case WM_KILLFOCUS:
+        handler_->OnCaptureLost();
+        return false;
     }
-    return false;
+    return OnPointerMessage(message, wparam, lparam);
   }
 
  private:
   // Windows sets a window's timers only from its own thread; Wine checks nothing.
   bool OnOwnThread() const { return GetCurrentThreadId() == thread_; }
+
+  static KeyEvent KeyOf(UINT message, WPARAM wparam, LPARAM lparam) {
+    KeyEvent event;
+    event.down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    event.vk = static_cast<uint16_t>(wparam);
+    event.repeat = event.down && (lparam & (1 << 30)) != 0;
+    event.modifiers = HeldModifiers();
+    return event;
+  }
+
+  // The window keeps the mouse from a press to its release, so a drag that leaves it
+  // still ends here.
+  bool OnPointerMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+    PointerEvent event;
+    if (!PointerOf(message, &event.action, &event.button)) return false;
+    POINT point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+    if (event.action == PointerAction::kWheel) {
+      event.wheel = static_cast<short>(HIWORD(wparam));  // wheel positions come in screen coordinates
+    } else {
+      ClientToScreen(window_, &point);
+    }
+    event.point = {point.x, point.y};
+    event.modifiers = HeldModifiers();
+    if (event.action == PointerAction::kDown) SetCapture(window_);
+    if (event.action == PointerAction::kUp && GetCapture() == window_) ReleaseCapture();
+    handler_->OnPointer(event);
+    return true;
+  }
 
   void DrainRequests() {
     for (;;) {
@@ -163,6 +254,7 @@ class WinLayerWindow : public Window, public WindowTarget {
   HWND window_;
   WindowHandler* handler_;
   const WindowRole role_;
+  const bool takes_keyboard_;
   const DWORD thread_;
   std::unique_ptr<GdiplusToken> gdiplus_;
   std::mutex queue_lock_;
@@ -202,11 +294,11 @@ std::unique_ptr<Window> WinWindows::CreateOwnedWindow(const WindowOptions& optio
     window = CreateWindowExW(0, kLibraryWindowClass, Wide(options.title), 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                              OwnModule(), nullptr);
   } else {
-    window = CreateWindowExW(options.overlay ? kOverlayStyles : 0, kLibraryWindowClass, Wide(options.title), WS_POPUP,
+    window = CreateWindowExW(ExtendedStyles(options), kLibraryWindowClass, Wide(options.title), WS_POPUP,
                              20, 20, 20, 20, nullptr, nullptr, OwnModule(), nullptr);
   }
   if (window == nullptr) return nullptr;
-  return std::make_unique<WinLayerWindow>(window, handler, options.role, options.overlay);
+  return std::make_unique<WinLayerWindow>(window, handler, options);
 }
 
 WindowId WinWindows::WindowOfRole(WindowRole role) {
@@ -234,5 +326,24 @@ Rect WinWindows::VirtualScreen() {
 }
 
 std::unique_ptr<Canvas> WinWindows::CanvasOn(PixelImage& picture) { return CanvasOnPicture(picture); }
+
+bool WinWindows::CaptureScreen(const Rect& area, PixelImage* picture) {
+  if (area.width() <= 0 || area.height() <= 0) return false;
+  DibSection copy(area.width(), area.height());
+  if (!copy.ok()) return false;
+  HDC screen = GetDC(nullptr);
+  const BOOL copied =
+      BitBlt(copy.dc(), 0, 0, area.width(), area.height(), screen, area.left, area.top, SRCCOPY | CAPTUREBLT);
+  ReleaseDC(nullptr, screen);
+  if (!copied) return false;
+  GdiFlush();
+  const size_t count = static_cast<size_t>(area.width()) * area.height();
+  picture->width = area.width();
+  picture->height = area.height();
+  picture->pixels.resize(count);
+  // A screen copy leaves the alpha byte 0.
+  for (size_t i = 0; i < count; ++i) picture->pixels[i] = copy.bits()[i] | 0xFF000000u;
+  return true;
+}
 
 }  // namespace px::os::win32
