@@ -6,8 +6,12 @@
 
 #include "gdiplus_session.h"
 #include "os/win32/win32_platform.h"
+#include "os/clipboard.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -26,12 +30,14 @@ constexpr uint32_t kTimer = 777;
 
 class OwnedWindow : public px::os::WindowHandler {
  public:
-  explicit OwnedWindow(px::os::WindowRole role, bool message_only = false) {
-    thread_ = std::thread([this, role, message_only] {
+  explicit OwnedWindow(px::os::WindowRole role, bool message_only = false, bool takes_input = false) {
+    thread_ = std::thread([this, role, message_only, takes_input] {
       px::os::WindowOptions options;
       options.role = role;
       options.overlay = !message_only;
       options.message_only = message_only;
+      options.catches_mouse = takes_input;
+      options.takes_keyboard = takes_input;
       options.title = u"window layer test";
       std::unique_ptr<Window> window = windows_.CreateOwnedWindow(options, this);
       {
@@ -56,13 +62,22 @@ class OwnedWindow : public px::os::WindowHandler {
     Record("timer " + std::to_string(timer));
   }
   void OnPaint() override { Record("paint"); }
+  void OnPointer(const px::os::PointerEvent& event) override {
+    Record("pointer " + std::to_string(static_cast<int>(event.action)) + " button " +
+           std::to_string(static_cast<int>(event.button)) + " at " + std::to_string(event.point.x) + "," +
+           std::to_string(event.point.y));
+  }
+  void OnKey(const px::os::KeyEvent& event) override {
+    Record("key " + std::to_string(event.vk) + (event.down ? " down" : " up"));
+  }
+  void OnCharacter(char16_t unit) override { Record("character " + std::to_string(unit)); }
   void OnRequest(const WindowRequest& request) override {
     switch (request.code) {
       case kRecord: Record("request " + std::string(request.text.begin(), request.text.end())); break;
       case kSetTimer: Record(std::string("set timer ") + (window_->SetTimer(kTimer, 20) ? "yes" : "no")); break;
       case kShow: {
         px::os::PixelImage picture{40, 30, std::vector<uint32_t>(40 * 30, 0xFF718C51)};
-        Record(std::string("shown ") + (window_->ShowLayered(picture, {150, 120, 190, 150}, 200) ? "yes" : "no"));
+        Record(std::string("shown ") + (window_->ShowLayered(picture, {150, 120, 190, 150}, 255) ? "yes" : "no"));
         break;
       }
       case kHide: Record(std::string("hidden ") + (window_->Hide() ? "yes" : "no")); break;
@@ -194,6 +209,70 @@ TEST(WindowLayer, AnOverlayShowsItsContentTopMostWithoutActivation) {
   w.Post(kHide);
   EXPECT_EQ(w.Take(1), (std::vector<std::string>{"hidden yes"}));
   EXPECT_FALSE(IsWindowVisible(w.hwnd()));
+}
+
+TEST(WindowLayer, AWindowThatTakesInputGetsTheMouseInScreenCoordinatesAndItsKeys) {
+  OwnedWindow w(px::os::WindowRole::kNone, false, true);
+  ASSERT_NE(w.window(), nullptr);
+  EXPECT_EQ(GetWindowLongPtrW(w.hwnd(), GWL_EXSTYLE) & (WS_EX_TRANSPARENT | WS_EX_NOACTIVATE), 0);
+  w.Post(kShow);  // at (150, 120)
+  EXPECT_EQ(w.Take(1), (std::vector<std::string>{"shown yes"}));
+  PostMessageW(w.hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 6));
+  PostMessageW(w.hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(7, 8));
+  PostMessageW(w.hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageW(w.hwnd(), WM_CHAR, 0xD83D, 1);  // the first half of an emoji
+  EXPECT_EQ(w.Take(4), (std::vector<std::string>{"pointer 1 button 1 at 155,126", "pointer 2 button 1 at 157,128",
+                                                 "key 27 down", "character 55357"}));
+  EXPECT_FALSE(w.foreign_call);
+}
+
+TEST(WindowLayer, AScreenCopyHoldsWhatTheScreenShowsOpaque) {
+  OwnedWindow w(px::os::WindowRole::kNone);
+  w.Post(kShow);  // 0xFF718C51 over (150, 120)-(190, 150)
+  EXPECT_EQ(w.Take(1), (std::vector<std::string>{"shown yes"}));
+  px::os::win32::WinWindows windows;
+  px::os::PixelImage picture;
+  ASSERT_TRUE(windows.CaptureScreen({160, 130, 167, 133}, &picture));
+  EXPECT_EQ(picture.width, 7);
+  EXPECT_EQ(picture.height, 3);
+  ASSERT_EQ(picture.pixels.size(), 21u);
+  for (uint32_t pixel : picture.pixels) EXPECT_EQ(pixel, 0xFF718C51u);
+  EXPECT_FALSE(windows.CaptureScreen({10, 20, 10, 23}, &picture));
+}
+
+TEST(Clipboard, BlocksGoOnAndComeBackWithinTheirBound) {
+  px::os::ClipboardPort& clipboard = px::os::Clipboard();
+  const uint32_t before = clipboard.SequenceNumber();
+  const std::vector<uint8_t> text = {'h', 0, 'i', 0, 0, 0};
+  const px::os::ClipboardFormat rich = clipboard.RegisterFormat(u"Rich Text Format");
+  ASSERT_NE(rich, 0u);
+  EXPECT_EQ(clipboard.RegisterFormat(u"Rich Text Format"), rich);
+  const std::vector<uint8_t> rtf = {'{', '\\', 'r', 't', 'f', '1', '}', 0};
+  ASSERT_TRUE(clipboard.Replace({{px::os::kClipboardUnicodeText, text}, {rich, rtf}}, 0));
+  EXPECT_NE(clipboard.SequenceNumber(), before);
+  const std::vector<px::os::ClipboardFormat> formats = clipboard.Formats();
+  EXPECT_NE(std::find(formats.begin(), formats.end(), rich), formats.end());
+  std::vector<uint8_t> read;
+  ASSERT_TRUE(clipboard.Read(rich, 1024, &read));
+  ASSERT_GE(read.size(), rtf.size());  // the system may round a block up
+  EXPECT_TRUE(std::equal(rtf.begin(), rtf.end(), read.begin()));
+  EXPECT_FALSE(clipboard.Read(rich, rtf.size() - 1, &read));  // longer than the bound
+  EXPECT_FALSE(clipboard.Read(clipboard.RegisterFormat(u"px test absent"), 1024, &read));
+}
+
+TEST(Clipboard, AnImageGoesOnAsABitmapAndReadsBackPacked) {
+  px::os::ClipboardPort& clipboard = px::os::Clipboard();
+  ASSERT_TRUE(clipboard.PutImage({2, 1, {0xFF102030, 0xFF405060}}, 0));
+  const std::vector<px::os::ClipboardFormat> formats = clipboard.Formats();
+  EXPECT_NE(std::find(formats.begin(), formats.end(), px::os::kClipboardBitmap), formats.end());
+  std::vector<uint8_t> dib;
+  ASSERT_TRUE(clipboard.Read(px::os::kClipboardDib, 1 << 20, &dib));
+  ASSERT_GE(dib.size(), sizeof(BITMAPINFOHEADER));
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, dib.data(), sizeof(header));
+  EXPECT_EQ(header.biWidth, 2);
+  EXPECT_EQ(std::abs(header.biHeight), 1);
+  EXPECT_FALSE(clipboard.PutImage({2, 2, {0xFF102030}}, 0)) << "fewer pixels than the size";
 }
 
 TEST(WindowLayer, AMessageOnlyWindowTakesRequestsAndTimers) {
