@@ -6,6 +6,7 @@
 namespace px::config {
 
 constexpr uint8_t kTypeSwallow = 0;       // the button does nothing
+constexpr uint8_t kTypeKeys = 2;          // a key list; what a custom key becomes
 constexpr uint8_t kTypeWheel = 6;         // wheel steps; the scroll pair
 constexpr uint8_t kTypeMagnifier = 20;    // offered from Windows 10 on
 constexpr uint8_t kTypeTranslator = 22;   // offered only with its capture keys

@@ -74,7 +74,7 @@ ButtonSettings::ButtonSettings(std::filesystem::path settings_folder, os::NamedM
     : folder_(std::move(settings_folder)), mutex_(assignment_mutex) {}
 
 void ButtonSettings::ApplyAssignment(const BUTTON_SETTING_DEF& record) {
-  MutexHold hold(mutex_);
+  TableHold hold(*this);
   ApplyLocked(record);
 }
 
@@ -96,14 +96,36 @@ void ButtonSettings::ApplyLocked(const BUTTON_SETTING_DEF& record) {
   }
 }
 
-void ButtonSettings::Load(const std::vector<MODEL_DEF>& models, const MessageSink& messages) {
-  LoadText(models, ReadWholeFile(folder_ / kButtonSettingsFile, kMaxTextMember), messages);
+bool ButtonSettings::Load(const std::vector<MODEL_DEF>& models, const MessageSink& messages) {
+  const std::filesystem::path path = folder_ / kButtonSettingsFile;
+  FileContent file = ReadFileContent(path, kMaxTextMember);
+  for (int attempt = 1; file.state == FileState::kUnreadable && attempt < kUnreadableReadAttempts; ++attempt) {
+    CurrentSystem().SleepMs(kUnreadableRetryMs);
+    file = ReadFileContent(path, kMaxTextMember);
+  }
+  TableHold hold(*this);
+  if (file.state == FileState::kUnreadable) {
+    if (!unreadable_ && messages) messages(kSettingsUnreadableMessage);
+    unreadable_ = true;
+    loaded_.store(true);
+    return false;
+  }
+  unreadable_ = false;
+  std::optional<std::string> text;
+  if (file.state == FileState::kRead) text = std::move(file.bytes);
+  LoadLocked(models, text, messages);
+  return true;
 }
 
 void ButtonSettings::LoadText(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
                               const MessageSink& messages) {
+  TableHold hold(*this);
+  LoadLocked(models, text, messages);
+}
+
+void ButtonSettings::LoadLocked(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
+                                const MessageSink& messages) {
   PX_ClearAllTriggerEvent();
-  MutexHold hold(mutex_);
   const std::vector<BUTTON_SETTING_DEF> before = std::move(table_);
   table_.clear();
   load_failed_ = false;
@@ -150,7 +172,7 @@ bool ButtonSettings::ReadFile(const std::string& text) {
   bool all_read = true;
   for (size_t n = 0; n < elements->size(); ++n) {
     const Json& element = (*elements)[n];
-    if (!element.is_object()) {
+    if (!element.is_object() || WrongTypeMember(element) != nullptr) {
       all_read = false;
       continue;
     }
@@ -160,7 +182,11 @@ bool ButtonSettings::ReadFile(const std::string& text) {
 }
 
 bool ButtonSettings::Save(int language_id, const MessageSink& messages, const SaveObserver& observer) {
-  MutexHold hold(mutex_);
+  TableHold hold(*this);
+  if (unreadable_) {
+    if (messages) messages(kSettingsUnreadableMessage);
+    return false;
+  }
   std::string text;
   try {
     Json root = Json::object();
@@ -191,7 +217,7 @@ bool ButtonSettings::Save(int language_id, const MessageSink& messages, const Sa
 }
 
 bool ButtonSettings::ResetModel(const MODEL_DEF& model) {
-  MutexHold hold(mutex_);
+  TableHold hold(*this);
   bool deleted = false;
   for (size_t i = table_.size(); i-- > 0;) {
     if (!SameModel(table_[i].trigger, model)) continue;
@@ -205,7 +231,7 @@ bool ButtonSettings::ResetModel(const MODEL_DEF& model) {
 
 void ButtonSettings::RenameAssignments(const std::map<Text, Text>& translation) {
   if (translation.empty()) return;
-  MutexHold hold(mutex_);
+  TableHold hold(*this);
   for (BUTTON_SETTING_DEF& record : table_) {
     const auto found = translation.find(FieldText(record.name));
     if (found != translation.end()) CopyToField(found->second, record.name);
@@ -213,17 +239,22 @@ void ButtonSettings::RenameAssignments(const std::map<Text, Text>& translation) 
 }
 
 std::vector<BUTTON_SETTING_DEF> ButtonSettings::Table() const {
-  MutexHold hold(mutex_);
+  TableHold hold(*this);
   return table_;
 }
 
 SlowdownSettings ButtonSettings::Slowdown() const {
-  MutexHold hold(mutex_);
+  TableHold hold(*this);
   return slowdown_;
 }
 
+bool ButtonSettings::FileUnreadable() const {
+  TableHold hold(*this);
+  return unreadable_;
+}
+
 void ButtonSettings::SetSlowdown(SlowdownSettings settings) {
-  MutexHold hold(mutex_);
+  TableHold hold(*this);
   slowdown_ = settings;
   if (slowdown_.modifier == 0) slowdown_.modifier = kDefaultSlowdownModifier;
   if (slowdown_.enabled != 0) PX_SetSlowdoenModifier(slowdown_.modifier, kSlowdownDivisor);

@@ -21,14 +21,24 @@ void Notify(const SaveObserver& observer, SaveStep step) {
 }  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path, uint64_t limit) {
+  FileContent content = ReadFileContent(path, limit);
+  if (content.state != FileState::kRead) return std::nullopt;
+  return std::move(content.bytes);
+}
+
+FileContent ReadFileContent(const std::filesystem::path& path, uint64_t limit) {
   std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (status.type() == std::filesystem::file_type::not_found) return {FileState::kMissing, {}};
+  const FileContent unreadable{FileState::kUnreadable, {}};
+  if (error || !std::filesystem::is_regular_file(status)) return unreadable;
   const uintmax_t size = std::filesystem::file_size(path, error);
-  if (error || size > limit) return std::nullopt;
+  if (error || size > limit) return unreadable;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return unreadable;
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || bytes.size() > limit) return std::nullopt;
-  return bytes;
+  if (in.bad() || bytes.size() > limit) return unreadable;
+  return {FileState::kRead, std::move(bytes)};
 }
 
 bool SaveFileAtomically(const std::filesystem::path& path, const std::string& bytes, bool keep_backup,

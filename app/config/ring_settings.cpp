@@ -1,5 +1,8 @@
 #include "config/ring_settings.h"
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "config/action_codes.h"
@@ -30,6 +33,28 @@ std::vector<PX_MENU_SLOT_CHOICE> LibraryChoices() {
   const int count = PX_GetMenuItems(choices.data(), static_cast<int>(choices.size()));
   choices.resize(static_cast<size_t>(std::min(std::max(count, 0), kRingSlots)));
   return choices;
+}
+
+bool SameAction(const PX_FUNCTION_DEF& a, const PX_FUNCTION_DEF& b) {
+  return a.type == b.type && std::memcmp(a.press, b.press, sizeof(a.press)) == 0 &&
+         std::memcmp(a.release, b.release, sizeof(a.release)) == 0 && std::memcmp(a.url, b.url, sizeof(a.url)) == 0;
+}
+
+size_t FirstItem(const std::vector<PX_MENU_BUTTON_DATA>& items,
+                 const std::function<bool(const PX_MENU_BUTTON_DATA&)>& wanted) {
+  return static_cast<size_t>(std::find_if(items.begin(), items.end(), wanted) - items.begin());
+}
+
+// The item a stored choice stands for (items.size() for none): the one at its position
+// while that still has the stored action; else the first with that action; else, for a
+// key list the user entered, the custom-key item. A position past the list is dropped.
+size_t ChosenItem(const std::vector<PX_MENU_BUTTON_DATA>& items, const RingChoice& choice) {
+  if (choice.index >= items.size()) return items.size();
+  if (SameAction(items[choice.index].define, choice.define)) return choice.index;
+  const size_t same =
+      FirstItem(items, [&](const PX_MENU_BUTTON_DATA& item) { return SameAction(item.define, choice.define); });
+  if (same < items.size() || choice.define.type != kTypeKeys) return same;
+  return FirstItem(items, [](const PX_MENU_BUTTON_DATA& item) { return item.define.type == kTypeCustomKey; });
 }
 
 }  // namespace
@@ -69,11 +94,18 @@ std::string RingSettingsText(const std::vector<PX_MENU_SLOT_CHOICE>& choices) {
 }
 
 void RingSettings::Load(const MessageSink& messages) {
+  std::lock_guard<std::mutex> hold(file_lock_);
+  FileContent file = ReadFileContent(folder_ / kRingSettingsFile, kMaxTextMember);
+  if (file.state == FileState::kUnreadable) {
+    if (!unreadable_ && messages) messages(kSettingsUnreadableMessage);
+    unreadable_ = true;
+    return;
+  }
+  unreadable_ = false;
   choices_.clear();
   load_failed_ = false;
-  std::optional<std::string> text = ReadWholeFile(folder_ / kRingSettingsFile, kMaxTextMember);
-  if (!text) return;
-  if (!ParseRingSettings(*text, &choices_)) {
+  if (file.state == FileState::kMissing) return;
+  if (!ParseRingSettings(file.bytes, &choices_)) {
     load_failed_ = true;
     if (messages) messages("errr load menu");
   }
@@ -82,16 +114,17 @@ void RingSettings::Load(const MessageSink& messages) {
 void RingSettings::Apply(const std::vector<PX_MENU_BUTTON_DATA>& items) const {
   for (const auto& [slot, choice] : choices_) {
     PX_MENU_BUTTON_DATA item{};
+    const size_t chosen = ChosenItem(items, choice);
     if (choice.define.type == kTypeApplication) {
       item.define = choice.define;
-    } else if (choice.index < items.size() && items[choice.index].define.type == kTypeCustomKey) {
+    } else if (chosen < items.size() && items[chosen].define.type == kTypeCustomKey) {
       if (choice.define.press[1] == 0 && choice.define.press[2] == 0) continue;
-      item = items[choice.index];
+      item = items[chosen];
       item.define = choice.define;
       item.no_hit = 0;
       CopyToField(CombinationName(choice.define.press, sizeof(choice.define.press)), item.name);
-    } else if (choice.index < items.size()) {
-      item = items[choice.index];
+    } else if (chosen < items.size()) {
+      item = items[chosen];
     } else {
       continue;
     }
@@ -104,6 +137,11 @@ bool RingSettings::Save(os::NamedMutex* mutex, const MessageSink& messages) {
   {
     MutexHold hold(mutex);
     text = RingSettingsText(LibraryChoices());
+  }
+  std::lock_guard<std::mutex> hold(file_lock_);
+  if (unreadable_) {
+    if (messages) messages(kSettingsUnreadableMessage);
+    return false;
   }
   if (!SaveFileAtomically(folder_ / kRingSettingsFile, text, load_failed_)) {
     if (messages) messages("error write");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,11 +27,18 @@ class RingSettings {
 
   // Reads the file into the choices; a missing file leaves them empty. A file that
   // does not parse, or a slot key that is not a decimal number, shows "errr load menu";
-  // the choices read so far are kept.
+  // the choices read so far are kept. A file that exists but cannot be read keeps the
+  // choices of the last load and says "settings unreadable" once; saves leave it alone
+  // until a load reads it.
   void Load(const MessageSink& messages);
-  // Hands the stored choices to the library, after PX_SetMenuItems(items).
+  // Hands the stored choices to the library, after PX_SetMenuItems(items). A choice is
+  // the item at its stored position when that item still has the stored action;
+  // otherwise (a package update moved the items) the item with that action, and for a
+  // stored custom key the custom-key item; a choice of neither is dropped.
   void Apply(const std::vector<PX_MENU_BUTTON_DATA>& items) const;
   // Writes the library's choices (PX_GetMenuItems) to the file, built under `mutex`.
+  // Loads and saves may come from different threads (a ring message's save runs on a
+  // thread of its own).
   bool Save(os::NamedMutex* mutex, const MessageSink& messages);
 
   const std::map<int, RingChoice>& Choices() const { return choices_; }
@@ -38,7 +46,9 @@ class RingSettings {
  private:
   std::filesystem::path folder_;
   std::map<int, RingChoice> choices_;
+  std::mutex file_lock_;      // the file and the two flags below
   bool load_failed_ = false;  // the file is kept as a backup before a save replaces it
+  bool unreadable_ = false;   // the file is left alone
 };
 
 // The file's text for a list of choices: compact, keys in sorted order.

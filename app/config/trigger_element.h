@@ -21,6 +21,13 @@ struct BUTTON_SETTING_DEF {
 // hold as an object (checked in that order), or null when it holds both.
 const char* MissingTriggerMember(const Json& element);
 
+// The first value of the element that has the wrong JSON type, named as "event.model_id",
+// "function_define.press" and so on, or null when every value it holds has a type the
+// file allows: integers as numbers or strings, texts as strings, "press" and "release"
+// as arrays of integers. Such an element is a bad element, not one whose value reads
+// as 0; ReadTriggerElement yields nothing for it.
+const char* WrongTypeMember(const Json& element);
+
 // The records an element at `position` of "trigger_setting" yields, in the order they
 // are applied: one for its button bits when it has any, then one for its tilt mask and
 // one for its report numbers (both present), each of these with the button bits

@@ -26,6 +26,10 @@ bool ReadElement(const Json& element, size_t position, std::vector<BUTTON_SETTIN
     *error = name + " has no \"" + missing + "\" object";
     return false;
   }
+  if (const char* wrong = px::config::WrongTypeMember(element)) {
+    *error = name + " has a value of the wrong type: \"" + wrong + "\"";
+    return false;
+  }
   const std::vector<BUTTON_SETTING_DEF> read = px::config::ReadTriggerElement(element, position);
   if (read.empty()) {
     *error = name + " binds no button (no button bits, tilt mask or pair of report numbers)";

@@ -203,8 +203,9 @@ TEST_F(ButtonSettingsTest, ABadElementIsSkippedAndTheFileKeptBeforeTheNextSave) 
   WriteFile(broken);
   Load();
   EXPECT_EQ(messages, std::vector<std::string>{"errr"});
-  EXPECT_EQ(Describe(buttons->Table()), (std::vector<std::string>{"A id=0 model=0 hid=2 mouse=0 tilt=0 nums=0/0 type=2",
-                                                                   " id=2 model=0 hid=4 mouse=0 tilt=0 nums=0/0 type=2"}));
+  // The third element's name and press list have the wrong JSON types: it is as bad
+  // as the second, not an element whose values read as 0.
+  EXPECT_EQ(Describe(buttons->Table()), std::vector<std::string>{"A id=0 model=0 hid=2 mouse=0 tilt=0 nums=0/0 type=2"});
   ASSERT_TRUE(buttons->Save(1033, Sink()));
   EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), broken);
   EXPECT_NE(File(), broken);
@@ -214,6 +215,74 @@ TEST_F(ButtonSettingsTest, ABadElementIsSkippedAndTheFileKeptBeforeTheNextSave) 
   EXPECT_TRUE(buttons->Table().empty());
   ASSERT_TRUE(buttons->Save(1033, Sink()));
   EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), "{\"trigger_setting\":[");
+}
+
+// A file that is there but cannot be read (here a folder in its place, as a file that
+// another program holds open reads) is not a missing file: the table and the
+// library keep the user's triggers, nothing overwrites the file, it is said once, and
+// a later load that can read it goes on as usual.
+TEST_F(ButtonSettingsTest, AnUnreadableFileKeepsTheTriggersAndIsNotOverwritten) {
+  config::MODEL_DEF model;
+  model.hid_num[0].down = 250;
+  model.hid_num[0].up = 251;
+  model.hid_num[0].function.type = 18;
+  buttons->ApplyAssignment(Record(u"mine", 2, 21));
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  const std::string saved = File();
+  Load({model});
+  ASSERT_EQ(buttons->Table().size(), 2u);
+
+  const fs::path file = settings / config::kButtonSettingsFile;
+  fs::rename(file, settings / "held");
+  fs::create_directory(file);
+  const uint64_t start = sim.clock.NowMs();
+  EXPECT_FALSE(buttons->Load({model}, Sink()));
+  EXPECT_FALSE(buttons->Load({model}, Sink()));
+  EXPECT_EQ(sim.clock.NowMs() - start, 2u * 2u * config::kUnreadableRetryMs);  // tried three times each
+  EXPECT_TRUE(buttons->FileUnreadable());
+  EXPECT_TRUE(buttons->Loaded());
+  EXPECT_EQ(messages, std::vector<std::string>{config::kSettingsUnreadableMessage});
+  EXPECT_EQ(Describe(buttons->Table()), (std::vector<std::string>{" id=3000 model=0 hid=0 mouse=0 tilt=0 nums=250/251 type=18",
+                                                                   "mine id=0 model=1 hid=2 mouse=0 tilt=0 nums=0/0 type=21"}));
+  EXPECT_EQ(input::Triggers().Size(), 2u);
+  buttons->ApplyAssignment(Record(u"new", 4, 21));
+  EXPECT_FALSE(buttons->Save(1033, Sink()));
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_FALSE(fs::exists(settings / "buttonSetting.json.tmp"));
+
+  fs::remove(file);
+  fs::rename(settings / "held", file);
+  EXPECT_TRUE(buttons->Load({model}, Sink()));
+  EXPECT_FALSE(buttons->FileUnreadable());
+  EXPECT_EQ(buttons->Table().size(), 2u);
+  EXPECT_EQ(File(), saved);
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+}
+
+// The named mutex of another process that never lets go: every bounded wait times out.
+class HeldElsewhere : public os::NamedMutex {
+ public:
+  bool LockFor(uint32_t) override { return false; }
+  void Unlock() override { ADD_FAILURE() << "unlocked a mutex that was never taken"; }
+};
+
+// Threads of this process never change the table together, even when the named mutex
+// does not answer within its bounded wait: the table's own lock keeps them apart.
+TEST_F(ButtonSettingsTest, ThreadsAreSerialisedWhenTheNamedMutexTimesOut) {
+  HeldElsewhere held;
+  config::ButtonSettings shared(settings, &held);
+  constexpr uint32_t kButtons = 24;
+  std::vector<std::thread> writers;
+  for (uint16_t model = 10; model < 14; ++model) {
+    writers.emplace_back([&, model] {
+      for (int round = 0; round < 10; ++round) {
+        for (uint32_t bit = 0; bit < kButtons; ++bit) shared.ApplyAssignment(Record(u"x", 1u << bit, 2, model));
+      }
+    });
+  }
+  for (std::thread& writer : writers) writer.join();
+  EXPECT_EQ(shared.Table().size(), 4u * kButtons);  // one record per model and button: none lost, none twice
+  EXPECT_EQ(input::Triggers().Size(), 4u * kButtons);
 }
 
 // A reload leaves the library holding exactly the triggers of the new table.

@@ -67,6 +67,29 @@ TEST_F(FilesTest, AFailedSaveLeavesTheOldFile) {
   EXPECT_EQ(ReadText(path), "old");
 }
 
+TEST_F(FilesTest, AFileThatCannotBeReadIsNotAMissingFile) {
+  WriteText(settings / "a.json", "12345");
+  fs::create_directory(settings / "folder.json");
+  struct Case {
+    const char* name;
+    uint64_t limit;
+    config::FileState state;
+    const char* bytes;
+  };
+  const Case cases[] = {
+      {"a.json", 5, config::FileState::kRead, "12345"},
+      {"missing.json", 5, config::FileState::kMissing, ""},
+      {"a.json", 4, config::FileState::kUnreadable, ""},       // larger than the limit
+      {"folder.json", 5, config::FileState::kUnreadable, ""},  // not a file
+      {"missing/a.json", 5, config::FileState::kMissing, ""},
+  };
+  for (const Case& c : cases) {
+    const config::FileContent content = config::ReadFileContent(settings / c.name, c.limit);
+    EXPECT_EQ(content.state, c.state) << c.name;
+    EXPECT_EQ(content.bytes, c.bytes) << c.name;
+  }
+}
+
 TEST_F(FilesTest, ReadWholeFileRespectsItsLimit) {
   WriteText(settings / "a.json", "12345");
   EXPECT_EQ(config::ReadWholeFile(settings / "a.json", 5).value_or("none"), "12345");

@@ -1,5 +1,7 @@
 // Ring catalogue and ring settings: the file format, the application of stored choices
 // and choices that survive restarts.
+#include <thread>
+
 #include "config/ring_settings.h"
 #include "config_fixture.h"
 
@@ -63,7 +65,7 @@ TEST_F(RingSettingsTest, StoredChoicesAreAppliedAfterTheItems) {
                         "4":{"index":99,"function_define":{"type":"21"}},
                         "5":{"index":2,"function_define":{"type":"2","press":["0x01","0x11","0x10","0x74"]}},
                         "6":{"index":2,"function_define":{"type":"2","press":["0x01"]}},
-                        "7":{"index":1,"function_define":{"type":"21"}},
+                        "7":{"index":1,"function_define":{"type":"21","press":["0x00","0x11","0x56"]}},
                         "12":{"index":0,"function_define":{"type":"21"}}}})");
   Restart();
   EXPECT_TRUE(messages.empty());
@@ -77,6 +79,91 @@ TEST_F(RingSettingsTest, StoredChoicesAreAppliedAfterTheItems) {
   EXPECT_EQ(Name(ring::Ring().Slot(7)), "Paste");
   const auto choices = ring::Ring().Choices();
   ASSERT_EQ(choices.size(), 3u);  // slots 3, 5 and 7; slot 12 is not on the ring
+}
+
+// A package update that reorders "ring.json" moves the items under the stored
+// positions: each choice then follows its action, a stored custom key finds the
+// custom-key item, and a choice whose action is gone, or whose position is past the
+// list, is dropped.
+TEST_F(RingSettingsTest, AChoiceFollowsItsActionWhenTheItemsMoved) {
+  const std::string copy = RingEntry("Copy", 21, 1, "[\"0\",\"17\",\"67\"]");
+  const std::string paste = RingEntry("Paste", 21, 2, "[\"0\",\"17\",\"86\"]");
+  const std::string calculator = RingEntry("Calculator", 11, 0);
+  const std::string custom = RingEntry("Custom", 254, 0);
+  PlacePackage("function.pkg", {{"ring.json", "[" + copy + "," + paste + "," + calculator + "," + custom + "]"}},
+               "function_orlo/");
+  Restart();
+  std::vector<PX_MENU_BUTTON_DATA> items = ring::Ring().Items();
+  PX_SetMenuItem(4, &items[2]);  // Calculator
+  PX_SetMenuItem(5, &items[1]);  // Paste
+  PX_MENU_BUTTON_DATA keys = items[3];
+  keys.define.type = 2;
+  keys.define.press[0] = 1;
+  keys.define.press[1] = 0x11;
+  keys.define.press[2] = 0x74;
+  PX_SetMenuItem(6, &keys);  // Ctrl + F5
+  Save();
+
+  struct Case {
+    std::string ring;
+    std::map<int, std::string> slots;
+  };
+  const Case cases[] = {
+      {"[" + calculator + "," + custom + "," + copy + "," + paste + "]",
+       {{4, "Calculator"}, {5, "Paste"}, {6, "Ctrl + F5"}}},
+      {"[" + custom + "," + paste + "," + copy + "," + copy + "]", {{4, ""}, {5, "Paste"}, {6, "Ctrl + F5"}}},
+      {"[" + custom + "," + paste + "," + copy + "]", {{4, ""}, {5, "Paste"}, {6, ""}}},  // 6: past the list
+      {"[" + copy + "," + paste + "," + calculator + "]", {{4, "Calculator"}, {5, "Paste"}, {6, ""}}},
+  };
+  for (const Case& c : cases) {
+    PlacePackage("function.pkg", {{"ring.json", c.ring}}, "function_orlo/");
+    Restart();
+    for (const auto& [slot, name] : c.slots) EXPECT_EQ(Name(ring::Ring().Slot(slot)), name) << c.ring << " slot " << slot;
+    EXPECT_EQ(ring::Ring().Slot(6).define.press[2], c.slots.at(6).empty() ? 0 : 0x74) << c.ring;
+  }
+}
+
+// A choices file that is there but cannot be read keeps the choices and is left alone.
+TEST_F(RingSettingsTest, AnUnreadableFileKeepsTheChoicesAndIsNotOverwritten) {
+  PlacePackage("function.pkg", {{"ring.json", "[" + RingEntry("Copy", 21, 1) + "," + RingEntry("Calc", 11, 0) + "]"}},
+               "function_orlo/");
+  WriteText(settings / config::kRingSettingsFile, R"({"menu":{"4":{"index":1,"function_define":{"type":"11"}}}})");
+  Restart();
+  const fs::path file = settings / config::kRingSettingsFile;
+  fs::rename(file, settings / "held");
+  fs::create_directory(file);
+  config->ring_settings.Load(Sink());
+  config->ring_settings.Load(Sink());
+  EXPECT_EQ(messages, std::vector<std::string>{config::kSettingsUnreadableMessage});
+  ASSERT_EQ(config->ring_settings.Choices().size(), 1u);
+  EXPECT_EQ(config->ring_settings.Choices().at(4).index, 1u);
+  EXPECT_FALSE(config->ring_settings.Save(config->assignment_mutex.get(), Sink()));
+  EXPECT_TRUE(fs::is_directory(file));
+  fs::remove(file);
+  fs::rename(settings / "held", file);
+  config->ring_settings.Load(Sink());
+  Save();
+}
+
+// A ring message saves on a thread of its own while the interface thread reloads: the
+// failure flag that asks for a backup is read and cleared under the file's lock, so a
+// broken file is always kept before a save replaces it, and every save is whole.
+TEST_F(RingSettingsTest, SavesOnAnotherThreadKeepTheBrokenFileAsABackup) {
+  Restart();
+  const fs::path file = settings / config::kRingSettingsFile;
+  const fs::path backup = settings / "ringSetting.json.bak";
+  for (int round = 0; round < 20; ++round) {
+    WriteText(file, "{\"menu\":");
+    fs::remove(backup);
+    std::thread saver([&] { EXPECT_TRUE(config->ring_settings.Save(config->assignment_mutex.get(), nullptr)); });
+    config->ring_settings.Load(nullptr);
+    saver.join();
+    ASSERT_TRUE(config->ring_settings.Save(config->assignment_mutex.get(), nullptr));
+    // Either the save came first (the load then read the saved file) or the load did
+    // (and the save kept the broken file): the broken text is never lost unseen.
+    EXPECT_TRUE(fs::exists(backup) ? ReadText(backup) == "{\"menu\":" : ReadText(file) == "{\"menu\":{}}") << round;
+    EXPECT_FALSE(config::Json::parse(ReadText(file), nullptr, false).is_discarded());
+  }
 }
 
 TEST_F(RingSettingsTest, RingElementsPastTheSlotCapacityAreIgnored) {

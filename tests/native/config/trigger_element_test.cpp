@@ -69,6 +69,38 @@ TEST(TriggerElement, NamesTheMissingMember) {
   }
 }
 
+// A value of a type the file does not allow makes the element bad, whatever else it
+// binds: no record reads it as 0.
+TEST(TriggerElement, AValueOfTheWrongTypeMakesTheElementBad) {
+  struct Case {
+    const char* element;
+    const char* wrong;
+  };
+  const Case cases[] = {
+      {R"({"function_name":"A","event":{"hid_button":"0x02","model_id":7},"function_define":{"type":"2",
+           "press":["0x01",17],"release":[],"url":""}})", nullptr},
+      {R"({"event":{"hid_button":2.5},"function_define":{}})", nullptr},
+      {R"({"function_name":7,"event":{"hid_button":"0x02"},"function_define":{"type":"2"}})", "function_name"},
+      {R"({"event":{"hid_button":"0x02","model_id":{}},"function_define":{"type":"2"}})", "event.model_id"},
+      {R"({"event":{"hid_button":"0x02","vid":[4]},"function_define":{"type":"2"}})", "event.vid"},
+      {R"({"event":{"hid_button":true},"function_define":{"type":"2"}})", "event.hid_button"},
+      {R"({"event":{"hid_button":"0x02","tilt_mask":null},"function_define":{"type":"2"}})", "event.tilt_mask"},
+      {R"({"event":{"hid_button":"0x02"},"function_define":{"type":[2]}})", "function_define.type"},
+      {R"({"event":{"hid_button":"0x02"},"function_define":{"type":"2","press":"0x01"}})", "function_define.press"},
+      {R"({"event":{"hid_button":"0x02"},"function_define":{"type":"2","press":["0x01",{}]}})",
+       "function_define.press"},
+      {R"({"event":{"hid_button":"0x02"},"function_define":{"type":"2","release":[null]}})",
+       "function_define.release"},
+      {R"({"event":{"hid_button":"0x02"},"function_define":{"type":"41","url":5}})", "function_define.url"},
+  };
+  for (const Case& c : cases) {
+    const Json element = Json::parse(c.element);
+    const char* wrong = config::WrongTypeMember(element);
+    EXPECT_EQ(wrong == nullptr ? "" : std::string(wrong), c.wrong == nullptr ? "" : c.wrong) << c.element;
+    EXPECT_EQ(config::ReadTriggerElement(element, 0).empty(), c.wrong != nullptr) << c.element;
+  }
+}
+
 TEST(TriggerElement, ReadsTheIdentityAndTheAction) {
   const Json element = Json::parse(R"({"function_name":"Copy","event":{"model_id":"70000","vid":"4","pid":"66",
       "usb_vid":"0x248a","usb_pid":"0x8266","hid_button":"0x02","swap45":"1"},
