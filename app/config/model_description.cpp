@@ -1,6 +1,7 @@
 #include "config/model_description.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "config/action_codes.h"
 
@@ -131,6 +132,32 @@ ModelPackage LoadModelPackage(const Package& package, int language) {
     }
   }
   return result;
+}
+
+std::vector<PX_MODEL_FILTER> ModelFilterTable(const std::vector<MODEL_DEF>& models) {
+  std::vector<PX_MODEL_FILTER> rows;
+  for (const MODEL_DEF& model : models) {
+    if (model.type == 0 || rows.size() == kMaxFilterRows) continue;
+    PX_MODEL_FILTER row{};
+    row.type = model.type;
+    row.model_id = model.model_id;
+    row.pid = model.pid;
+    row.vid = model.vid;
+    row.usb_vid = model.usb_vid;
+    row.usb_pid = model.usb_pid;
+    rows.push_back(row);
+  }
+  if (rows.empty()) rows.push_back(PX_MODEL_FILTER{});
+  return rows;
+}
+
+bool DeviceMatchesModel(const PX_ITEM_DEF& device, const MODEL_DEF& model) {
+  constexpr size_t kLinkByte = 1;
+  const auto usb_matches = [](uint32_t device_id, uint32_t model_id) { return model_id == 0 || device_id == model_id; };
+  if (device.type != model.type || device.model_id != model.model_id || device.vid != model.vid) return false;
+  if (!usb_matches(device.usb_vid, model.usb_vid) || !usb_matches(device.usb_pid, model.usb_pid)) return false;
+  return device.tx_index == 0 ||
+         (device.tx_index < std::size(device.slots) && device.slots[device.tx_index].bytes[kLinkByte] != 0);
 }
 
 }  // namespace px::config

@@ -75,4 +75,17 @@ std::string ParseModelVersion(const std::string& text);
 // Walks the model package: "ver.json" and every "model.json", in directory order.
 ModelPackage LoadModelPackage(const Package& package, int language);
 
+// The model filter table handed to PX_InitLib: one row per model whose `type` is not 0,
+// in model order, at most the library's 200; a single all-zero row when no model
+// qualifies (it accepts nothing).
+constexpr size_t kMaxFilterRows = 200;
+std::vector<PX_MODEL_FILTER> ModelFilterTable(const std::vector<MODEL_DEF>& models);
+
+// Whether a listed device (a logical record) is of the model: the same family, model
+// number and vendor code, and the model's USB identifiers, where 0 in the model stands
+// for any (as in the filter table: the standard mouse knows no identifiers, and a
+// plain mouse reports its own). A mouse paired behind a receiver counts only while its
+// receiver slot is linked.
+bool DeviceMatchesModel(const PX_ITEM_DEF& device, const MODEL_DEF& model);
+
 }  // namespace px::config

@@ -58,7 +58,7 @@ TEST_F(ConfigWindowsTest, TheEmbeddedPackagesLoadWithTheirPictures) {
 
   auto model_package = OpenPackage(Files(), "model.pkg", kModelResource);
   const ModelPackage models = LoadModelPackage(*model_package, 1033);
-  ASSERT_EQ(models.models.size(), 4u);
+  ASSERT_EQ(models.models.size(), 8u);  // one per demonstration device family and the standard mouse
   EXPECT_EQ(models.version, "25");
   OwnedPicture picture = LoadPackagePicture(*model_package, models.models[0].picture);
   ASSERT_NE(picture, nullptr);

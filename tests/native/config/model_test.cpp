@@ -86,16 +86,18 @@ TEST_F(ModelPackageTest, TheShippedModelAndSkinPackagesLoad) {
   config::Package models(ShippedPackage("model"), config::PackagePassword());
   const config::ModelPackage loaded = config::LoadModelPackage(models, 1033);
   EXPECT_EQ(loaded.version, "25");
-  ASSERT_EQ(loaded.models.size(), 4u);  // the family-2 model twice
   std::vector<std::string> names;
   for (const MODEL_DEF& model : loaded.models) {
     names.push_back(Narrow(model.name));
     EXPECT_NE(config::LoadPackagePicture(models, model.picture), nullptr) << model.picture;
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"Standard mouse", "Pointcraft Orlo R3", "Pointcraft Orlo P5",
-                                             "Pointcraft Orlo P5"}));
-  EXPECT_EQ(loaded.models[1].hid_num[1].down, 252);
-  EXPECT_GT(loaded.models[2].tilt, 0);
+  // One model per device family the product is tried with; the standard mouse last, so
+  // that a maker's mouse becomes the current model before a plain one.
+  EXPECT_EQ(names, (std::vector<std::string>{"Pointcraft Orlo A7", "Pointcraft Presenter L21", "Pointcraft Orlo R4",
+                                             "Pointcraft Orlo R5", "Pointcraft Slim S04", "Pointcraft Travel T03",
+                                             "Pointcraft Presenter S9", "Standard mouse"}));
+  EXPECT_EQ(loaded.models[0].hid_num[1].down, 50);
+  EXPECT_GT(loaded.models[4].tilt, 0);
 
   config::Package skin_package(ShippedPackage("skin"), config::PackagePassword());
   const config::Skin skin = config::LoadSkinPackage(skin_package);
