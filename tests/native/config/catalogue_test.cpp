@@ -214,7 +214,10 @@ TEST_F(CatalogueTest, ABrokenFunctionListIsReportedAndTheRingStillLoads) {
   EXPECT_EQ(Narrow(config::FieldText(ring::Ring().Slot(0).name)), "Copy");
 }
 
-// The shipped catalogue offers every action code of the action table.
+// The shipped catalogue offers every action code of the action table that works as
+// shipped: opening a web page (30) and a program (41) need an address or a path the
+// user gives, which the list has no way to ask for, so neither is offered with a fixed
+// one. The ring offers no "Default": on a ring slot it would do nothing.
 TEST_F(CatalogueTest, TheShippedCatalogueOffersEveryActionCode) {
   const config::ProgramFiles files{program, reinterpret_cast<PX_HINSTANCE>(0x4000)};
   sim.resources.Add(files.module, config::kFunctionResource, u"BINARY", ShippedPackage("function"));
@@ -228,7 +231,7 @@ TEST_F(CatalogueTest, TheShippedCatalogueOffersEveryActionCode) {
     std::set<int> codes;
     for (const auto& define : config.catalogue.FunctionDefineTable) codes.insert(define.type);
     const std::set<int> expected = {0,  1,  2,  5,  6,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                    24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 41, 254, 255};
+                                    24, 25, 26, 27, 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 254, 255};
     EXPECT_EQ(codes, expected) << language;
     for (const auto& item : config.catalogue.AllFunctionList) {
       if (item.kind == config::kItemLine) continue;
@@ -238,6 +241,10 @@ TEST_F(CatalogueTest, TheShippedCatalogueOffersEveryActionCode) {
     EXPECT_NE(config.catalogue.ScrollUpItem, config::kNoItem);
     EXPECT_NE(config.catalogue.ScrollDownItem, config::kNoItem);
     EXPECT_EQ(ring::Ring().Items().size(), config.ring.definitions.size());
+    for (const PX_MENU_BUTTON_DATA& item : ring::Ring().Items()) {
+      EXPECT_NE(item.define.type, 255) << Narrow(config::FieldText(item.name));
+      EXPECT_NE(item.image, nullptr) << Narrow(config::FieldText(item.name));
+    }
   }
 }
 

@@ -39,7 +39,8 @@ TEST_F(LanguageTest, TheShippedDocumentCarriesEveryKeyInFourLanguages) {
       u"side scroll up", u"exit", u"open setting", u"device not found", u"model", u"model list", u"current model",
       u"default setting", u"left hand", u"snap tip", u"wait key", u"custom key", u"backward", u"forward",
       u"left click", u"right click", u"middle click", u"tilt left function", u"tilt right function",
-      u"show desktop", u"scroll setting", u"slowdown enable", u"language name", u"dbclick mode"};
+      u"show desktop", u"scroll setting", u"slowdown enable", u"language name", u"dbclick mode",
+      u"slowdown key tip", u"saved", u"settings unreadable"};
   for (int language : {1033, 1028, 1041, 2052}) {
     languages.Load(language, Sink());
     for (const char16_t* key : keys) EXPECT_FALSE(languages.Lookup(key).empty()) << language << " " << Narrow(key);
