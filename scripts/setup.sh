@@ -23,6 +23,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dpkg-dev netpbm ca-certificates file unzip
   xserver-xephyr xcompmgr
+  nsis
 )
 
 build_deps=1
