@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "config/button_settings.h"
 #include "config/files.h"
@@ -106,6 +108,30 @@ TEST_F(ConfigWindowsTest, SavesReplaceTheFileAndKeepTheAssignments) {
   ASSERT_TRUE(config.buttons.Save(1033, nullptr));
   config.buttons.Load({}, nullptr);
   EXPECT_EQ(config.buttons.Table().size(), 1u);
+}
+
+// A settings file another program holds open without sharing (a sync tool) cannot be
+// read; it is not a missing file: the assignments stay and the file is not replaced.
+TEST_F(ConfigWindowsTest, ASettingsFileHeldByAnotherProgramKeepsTheAssignments) {
+  const fs::path path = root_ / L"settings" / L"buttonSetting.json";
+  ProgramConfig config(Files(), root_ / L"settings");
+  BUTTON_SETTING_DEF record{};
+  record.trigger.hid_button = 2;
+  record.trigger.function.type = 21;
+  config.buttons.ApplyAssignment(record);
+  ASSERT_TRUE(config.buttons.Save(1033, nullptr));
+  HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(ReadFileContent(path, kMaxTextMember).state, FileState::kUnreadable);
+  std::vector<std::string> messages;
+  EXPECT_FALSE(config.buttons.Load({}, [&](const std::string& message) { messages.push_back(message); }));
+  EXPECT_EQ(messages, std::vector<std::string>{kSettingsUnreadableMessage});
+  EXPECT_EQ(config.buttons.Table().size(), 1u);
+  EXPECT_FALSE(config.buttons.Save(1033, nullptr));
+  CloseHandle(held);
+  EXPECT_TRUE(config.buttons.Load({}, nullptr));
+  EXPECT_EQ(config.buttons.Table().size(), 1u);
+  EXPECT_EQ(ReadFileContent(path, kMaxTextMember).state, FileState::kRead);
 }
 
 }  // namespace

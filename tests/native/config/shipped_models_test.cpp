@@ -76,6 +76,12 @@ TEST_F(ShippedModelsTest, EveryModelHasItsPictureAndMarksForItsSlots) {
       EXPECT_GT(x, 0) << name << " slot " << slot << ": a slot without a mark";
       if (report_number) EXPECT_NE(model.hid_num[slot - 12].down, 0) << name << " slot " << slot;
     }
+    // The other way round: what the description holds for slots 12 and 13 (the tilts,
+    // or its first two report-number keys) is exposed by the mask.
+    for (int j = 0; j < 2; ++j) {
+      const bool described = model.tilt > 0 || model.hid_num[j].down != 0;
+      EXPECT_EQ((model.button_slots & (1u << (12 + j))) != 0, described) << name << " slot " << 12 + j;
+    }
   }
 }
 
