@@ -103,13 +103,18 @@ bool ButtonSettings::Load(const std::vector<MODEL_DEF>& models, const MessageSin
     CurrentSystem().SleepMs(kUnreadableRetryMs);
     file = ReadFileContent(path, kMaxTextMember);
   }
-  TableHold hold(*this);
   if (file.state == FileState::kUnreadable) {
-    if (!unreadable_ && messages) messages(kSettingsUnreadableMessage);
-    unreadable_ = true;
+    bool first = false;
+    {
+      TableHold hold(*this);
+      first = !unreadable_;
+      unreadable_ = true;
+    }
     loaded_.store(true);
+    if (first && messages) messages(kSettingsUnreadableMessage);  // not under the lock: it may wait for the user
     return false;
   }
+  TableHold hold(*this);
   unreadable_ = false;
   std::optional<std::string> text;
   if (file.state == FileState::kRead) text = std::move(file.bytes);
