@@ -116,6 +116,16 @@ bool ButtonSettings::Load(const std::vector<MODEL_DEF>& models, const MessageSin
   }
   TableHold hold(*this);
   unreadable_ = false;
+  if (pending_language_) {
+    // Changes made while the file could not be read were refused a save: they are
+    // the user's latest word, so they are written now, the file found kept beside.
+    const int language = *pending_language_;
+    pending_language_.reset();
+    load_failed_ = true;
+    SaveLocked(language, messages, {});
+    loaded_.store(true);
+    return true;
+  }
   std::optional<std::string> text;
   if (file.state == FileState::kRead) text = std::move(file.bytes);
   LoadLocked(models, text, messages);
@@ -189,9 +199,14 @@ bool ButtonSettings::ReadFile(const std::string& text) {
 bool ButtonSettings::Save(int language_id, const MessageSink& messages, const SaveObserver& observer) {
   TableHold hold(*this);
   if (unreadable_) {
+    pending_language_ = language_id;
     if (messages) messages(kSettingsUnreadableMessage);
     return false;
   }
+  return SaveLocked(language_id, messages, observer);
+}
+
+bool ButtonSettings::SaveLocked(int language_id, const MessageSink& messages, const SaveObserver& observer) {
   std::string text;
   try {
     Json root = Json::object();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,9 @@ class ButtonSettings {
   // A file that exists but cannot be read even after a few tries changes nothing: the
   // table and the library keep their triggers, saves leave the file alone until a
   // load reads it, and "settings unreadable" is said once (not again while it stays
-  // so). Returns false then; the caller loads again later.
+  // so). Returns false then; the caller loads again later. When a save was refused
+  // meanwhile, the load that can read the file again keeps the table and writes it,
+  // the file found there kept as the backup.
   bool Load(const std::vector<MODEL_DEF>& models, const MessageSink& messages);
   // The same with the file's text given (nothing: no file).
   void LoadText(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
@@ -88,6 +91,7 @@ class ButtonSettings {
   };
 
   void ApplyLocked(const BUTTON_SETTING_DEF& record);
+  bool SaveLocked(int language_id, const MessageSink& messages, const SaveObserver& observer);
   void LoadLocked(const std::vector<MODEL_DEF>& models, const std::optional<std::string>& text,
                   const MessageSink& messages);
   bool ReadFile(const std::string& text);
@@ -100,6 +104,7 @@ class ButtonSettings {
   SlowdownSettings slowdown_;
   bool load_failed_ = false;
   bool unreadable_ = false;
+  std::optional<int> pending_language_;  // a save refused while the file was unreadable
   std::atomic<bool> loaded_{false};
 };
 

@@ -219,8 +219,9 @@ TEST_F(ButtonSettingsTest, ABadElementIsSkippedAndTheFileKeptBeforeTheNextSave) 
 
 // A file that is there but cannot be read (here a folder in its place, as a file that
 // another program holds open reads) is not a missing file: the table and the
-// library keep the user's triggers, nothing overwrites the file, it is said once, and
-// a later load that can read it goes on as usual.
+// library keep the user's triggers, nothing overwrites the file, it is said once (and
+// again for a refused save), and the load that can read it again writes what the user
+// changed meanwhile.
 TEST_F(ButtonSettingsTest, AnUnreadableFileKeepsTheTriggersAndIsNotOverwritten) {
   config::MODEL_DEF model;
   model.hid_num[0].down = 250;
@@ -250,13 +251,18 @@ TEST_F(ButtonSettingsTest, AnUnreadableFileKeepsTheTriggersAndIsNotOverwritten) 
   EXPECT_TRUE(fs::is_directory(file));
   EXPECT_FALSE(fs::exists(settings / "buttonSetting.json.tmp"));
 
+  // Readable again: the assignment made meanwhile is the user's latest word and is
+  // written, the file found there kept as the backup.
   fs::remove(file);
   fs::rename(settings / "held", file);
   EXPECT_TRUE(buttons->Load({model}, Sink()));
   EXPECT_FALSE(buttons->FileUnreadable());
-  EXPECT_EQ(buttons->Table().size(), 2u);
-  EXPECT_EQ(File(), saved);
-  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  EXPECT_EQ(buttons->Table().size(), 3u);
+  EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), saved);
+  EXPECT_NE(File().find("\"new\""), std::string::npos);
+  EXPECT_TRUE(buttons->Load({model}, Sink()));  // an ordinary load from now on
+  EXPECT_EQ(Describe(buttons->Table()).back(), "new id=2 model=1 hid=4 mouse=0 tilt=0 nums=0/0 type=21");
+  EXPECT_EQ(messages, (std::vector<std::string>{config::kSettingsUnreadableMessage, config::kSettingsUnreadableMessage}));
 }
 
 // The named mutex of another process that never lets go: every bounded wait times out.
