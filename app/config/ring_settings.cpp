@@ -104,6 +104,17 @@ void RingSettings::Load(const MessageSink& messages) {
   unreadable_ = false;
   choices_.clear();
   load_failed_ = false;
+  if (save_refused_) {
+    // The ring's choices of the unreadable spell are the user's latest word: they are
+    // kept and written, the file found there kept beside as the backup.
+    save_refused_ = false;
+    const std::vector<PX_MENU_SLOT_CHOICE> current = LibraryChoices();
+    for (const PX_MENU_SLOT_CHOICE& entry : current) choices_[entry.slot] = {entry.choice.index, entry.choice.define};
+    if (!SaveFileAtomically(folder_ / kRingSettingsFile, RingSettingsText(current), true) && messages) {
+      messages("error write");
+    }
+    return;
+  }
   if (file.state == FileState::kMissing) return;
   if (!ParseRingSettings(file.bytes, &choices_)) {
     load_failed_ = true;
@@ -140,6 +151,7 @@ bool RingSettings::Save(os::NamedMutex* mutex, const MessageSink& messages) {
   }
   std::lock_guard<std::mutex> hold(file_lock_);
   if (unreadable_) {
+    save_refused_ = true;
     if (messages) messages(kSettingsUnreadableMessage);
     return false;
   }

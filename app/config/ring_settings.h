@@ -29,7 +29,8 @@ class RingSettings {
   // does not parse, or a slot key that is not a decimal number, shows "errr load menu";
   // the choices read so far are kept. A file that exists but cannot be read keeps the
   // choices of the last load and says "settings unreadable" once; saves leave it alone
-  // until a load reads it.
+  // until a load reads it. When a save was refused meanwhile, that load takes the
+  // library's choices instead of the file's and writes them, the file kept as the backup.
   void Load(const MessageSink& messages);
   // Hands the stored choices to the library, after PX_SetMenuItems(items). A choice is
   // the item at its stored position when that item still has the stored action;
@@ -49,6 +50,7 @@ class RingSettings {
   std::mutex file_lock_;      // the file and the two flags below
   bool load_failed_ = false;  // the file is kept as a backup before a save replaces it
   bool unreadable_ = false;   // the file is left alone
+  bool save_refused_ = false;  // while it was unreadable
 };
 
 // The file's text for a list of choices: compact, keys in sorted order.

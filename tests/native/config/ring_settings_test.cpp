@@ -123,7 +123,8 @@ TEST_F(RingSettingsTest, AChoiceFollowsItsActionWhenTheItemsMoved) {
   }
 }
 
-// A choices file that is there but cannot be read keeps the choices and is left alone.
+// A choices file that is there but cannot be read keeps the choices and is left alone;
+// choices made meanwhile are written once it can be read again.
 TEST_F(RingSettingsTest, AnUnreadableFileKeepsTheChoicesAndIsNotOverwritten) {
   PlacePackage("function.pkg", {{"ring.json", "[" + RingEntry("Copy", 21, 1) + "," + RingEntry("Calc", 11, 0) + "]"}},
                "function_orlo/");
@@ -137,12 +138,21 @@ TEST_F(RingSettingsTest, AnUnreadableFileKeepsTheChoicesAndIsNotOverwritten) {
   EXPECT_EQ(messages, std::vector<std::string>{config::kSettingsUnreadableMessage});
   ASSERT_EQ(config->ring_settings.Choices().size(), 1u);
   EXPECT_EQ(config->ring_settings.Choices().at(4).index, 1u);
+  std::vector<PX_MENU_BUTTON_DATA> items = ring::Ring().Items();
+  PX_SetMenuItem(5, &items[0]);  // the user puts Copy on slot 5 meanwhile
   EXPECT_FALSE(config->ring_settings.Save(config->assignment_mutex.get(), Sink()));
   EXPECT_TRUE(fs::is_directory(file));
+
+  // Readable again, at the next load of the catalogue (a language change): the choices
+  // made meanwhile are kept and written.
   fs::remove(file);
   fs::rename(settings / "held", file);
-  config->ring_settings.Load(Sink());
-  Save();
+  config::LoadFunctionPackage(*config);
+  EXPECT_EQ(Name(ring::Ring().Slot(4)), "Calc");
+  EXPECT_EQ(Name(ring::Ring().Slot(5)), "Copy");
+  EXPECT_EQ(ReadText(settings / "ringSetting.json.bak"),
+            R"({"menu":{"4":{"index":1,"function_define":{"type":"11"}}}})");
+  EXPECT_EQ(config::Json::parse(ReadText(file))["menu"].size(), 2u);
 }
 
 // A ring message saves on a thread of its own while the interface thread reloads: the
