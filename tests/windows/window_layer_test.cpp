@@ -232,7 +232,14 @@ TEST(WindowLayer, AScreenCopyHoldsWhatTheScreenShowsOpaque) {
   EXPECT_EQ(w.Take(1), (std::vector<std::string>{"shown yes"}));
   px::os::win32::WinWindows windows;
   px::os::PixelImage picture;
-  ASSERT_TRUE(windows.CaptureScreen({160, 130, 167, 133}, &picture));
+  // The X server maps and composes the window after ShowWindow returns: on a loaded
+  // machine the first copies may still show the desktop beneath.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  do {
+    ASSERT_TRUE(windows.CaptureScreen({160, 130, 167, 133}, &picture));
+    if (!picture.pixels.empty() && picture.pixels.front() == 0xFF718C51u) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
   EXPECT_EQ(picture.width, 7);
   EXPECT_EQ(picture.height, 3);
   ASSERT_EQ(picture.pixels.size(), 21u);
