@@ -4,6 +4,8 @@ namespace px::program {
 namespace {
 
 constexpr size_t kLinkStateByte = 1;
+constexpr uint32_t kAnyUsb = 0;    // as in the library's filter rows
+constexpr uint16_t kAnyCode = 255;
 
 bool SlotLinked(const PX_ITEM_DEF& device) {
   if (device.tx_index == 0) return true;
@@ -14,8 +16,10 @@ bool SlotLinked(const PX_ITEM_DEF& device) {
 }  // namespace
 
 bool DeviceMatchesModel(const PX_ITEM_DEF& device, const config::MODEL_DEF& model) {
-  return device.type == model.type && device.usb_vid == model.usb_vid && device.usb_pid == model.usb_pid &&
-         device.model_id == model.model_id && device.vid == model.vid && SlotLinked(device);
+  const auto usb = [](uint32_t wanted, uint32_t actual) { return wanted == kAnyUsb || wanted == actual; };
+  const auto code = [](uint16_t wanted, uint8_t actual) { return wanted == kAnyCode || wanted == actual; };
+  return device.type == model.type && usb(model.usb_vid, device.usb_vid) && usb(model.usb_pid, device.usb_pid) &&
+         code(model.model_id, device.model_id) && code(model.vid, device.vid) && SlotLinked(device);
 }
 
 DetectionOutcome DetectModels(std::vector<config::MODEL_DEF>& models, const std::vector<PX_ITEM_DEF>& devices,

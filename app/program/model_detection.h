@@ -22,8 +22,10 @@ struct DetectionOutcome {
 };
 
 // Whether a device record is this model's device: same family, USB identifiers, model
-// number and short vendor number; a device that stands for a receiver slot counts only
-// while that slot is linked.
+// number and short vendor number, where a model's USB identifier 0 or code 255 stands
+// for any (as in the library's filter rows, so that a model without USB identifiers
+// finds its device); a device that stands for a receiver slot counts only while that
+// slot is linked.
 bool DeviceMatchesModel(const PX_ITEM_DEF& device, const config::MODEL_DEF& model);
 
 // Sets every model's connected mark from `devices` and keeps or picks the current model.

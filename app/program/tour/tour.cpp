@@ -142,7 +142,12 @@ int wmain() {
   ULONG_PTR token = 0;
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
   std::error_code ignored;
-  std::filesystem::remove(SettingsFile(), ignored);
+  const auto written_before = std::filesystem::last_write_time(SettingsFile(), ignored);
+  const auto settings_written = [&] {
+    std::error_code missing;
+    const auto written = std::filesystem::last_write_time(SettingsFile(), missing);
+    return !missing && written != written_before;
+  };
 
   Say("1. Pointcraft.exe starts with the virtual devices");
   const ULONGLONG started = GetTickCount64();
@@ -172,7 +177,7 @@ int wmain() {
   const bool copy_shown = AskPoint("item Copy", &point);
   Check(copy_shown, "the folder's list shows Copy");
   if (copy_shown) Click(point);
-  Check(WaitFor([] { return std::filesystem::exists(SettingsFile()); }, 5000), "buttonSetting.json was written");
+  Check(WaitFor(settings_written, 5000), "buttonSetting.json was written");
   Check(Ask("label " + std::to_string(slot) + " Copy") == 1, "the mark's label reads Copy");
   Sleep(400);
   Shot(L"04-assigned.png");

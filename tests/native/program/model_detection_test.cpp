@@ -38,6 +38,19 @@ TEST(ProgramModelDetection, EachIdentityFieldAndTheSlotLinkDecide) {
   }
 }
 
+TEST(ProgramModelDetection, ModelWithoutUsbIdentifiersOrWithAnyCodeFindsItsDevice) {
+  // A plain mouse as the generic probe lists it, and a PAR2801 read without USB identifiers.
+  PX_ITEM_DEF mouse = DeviceFor(Model(254, 0, 0x046D, 0xC077, 0), 50);
+  EXPECT_TRUE(DeviceMatchesModel(mouse, Model(254, 255, 0, 0, 255)));
+  EXPECT_TRUE(DeviceMatchesModel(mouse, Model(254, 0, 0, 0, 0)));
+  EXPECT_FALSE(DeviceMatchesModel(mouse, Model(254, 254, 0, 0, 0)));
+  EXPECT_FALSE(DeviceMatchesModel(mouse, Model(254, 255, 0x046D, 0xC078, 255)));
+  EXPECT_FALSE(DeviceMatchesModel(mouse, Model(17, 255, 0, 0, 255)));  // the family always counts
+  const PX_ITEM_DEF par2801 = DeviceFor(Model(12, 4, 0, 0, 3), 30);
+  EXPECT_TRUE(DeviceMatchesModel(par2801, Model(12, 4, 0, 0, 3)));
+  EXPECT_FALSE(DeviceMatchesModel(par2801, Model(12, 4, 0x248A, 0x8266, 3)));
+}
+
 TEST(ProgramModelDetection, FirstConnectedBecomesCurrentAndStaysUntilUnplugged) {
   std::vector<config::MODEL_DEF> models = {Model(1, 1), Model(17, 2), Model(2, 3)};
   ModelSelection selection;
