@@ -7,12 +7,15 @@
 #include "os/win32/win32_dib.h"
 #include "os/win32/win32_platform.h"
 
+#include <psapi.h>
 #include <shlobj.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -114,10 +117,50 @@ void Shot(const std::wstring& name) {
   std::fflush(stdout);
 }
 
-HANDLE Start(const std::wstring& arguments) {
+// The injected Ctrl and C key-downs that a low-level keyboard hook of our own sees.
+std::atomic<int> injected_ctrl{0};
+std::atomic<int> injected_c{0};
+
+LRESULT CALLBACK KeyboardHook(int code, WPARAM wparam, LPARAM lparam) {
+  const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
+  if (code == HC_ACTION && (wparam == WM_KEYDOWN || wparam == WM_SYSKEYDOWN) && (key->flags & LLKHF_INJECTED) != 0) {
+    if (key->vkCode == VK_CONTROL || key->vkCode == VK_LCONTROL) ++injected_ctrl;
+    if (key->vkCode == 'C') ++injected_c;
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+// Runs the hook on a thread with its own message loop while the tour goes on.
+class HookThread {
+ public:
+  HookThread()
+      : thread_([this] {
+          HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardHook, GetModuleHandleW(nullptr), 0);
+          thread_id_ = GetCurrentThreadId();
+          MSG message;
+          while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+          if (hook != nullptr) UnhookWindowsHookEx(hook);
+        }) {
+    while (thread_id_ == 0) Sleep(10);
+  }
+  ~HookThread() {
+    PostThreadMessageW(thread_id_, WM_QUIT, 0, 0);
+    thread_.join();
+  }
+
+ private:
+  std::atomic<DWORD> thread_id_{0};
+  std::thread thread_;
+};
+
+std::wstring Beside(const wchar_t* name) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);
-  const std::wstring program = (std::filesystem::path(self).parent_path() / L"Pointcraft.exe").wstring();
+  return (std::filesystem::path(self).parent_path() / name).wstring();
+}
+
+HANDLE Start(const std::wstring& arguments, const wchar_t* name = L"Pointcraft.exe") {
+  const std::wstring program = Beside(name);
   std::wstring line = L"\"" + program + L"\" " + arguments;
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -155,11 +198,24 @@ int wmain() {
   Check(first != nullptr, "the program started");
   Check(WaitFor([] { return MainWindow() != nullptr && IsWindowVisible(MainWindow()); }, 30000),
         "its dialog is on the screen");
-  std::printf("  the dialog showed after %llu ms\n", static_cast<unsigned long long>(GetTickCount64() - started));
+  const ULONGLONG program_ms = GetTickCount64() - started;
+  const ULONGLONG yardstick_started = GetTickCount64();
+  HANDLE yardstick = Start(L"", L"empty_window.exe");
+  WaitFor([] { return FindWindowW(L"PointcraftYardstick", nullptr) != nullptr; }, 10000);
+  const ULONGLONG yardstick_ms = GetTickCount64() - yardstick_started;
+  PostMessageW(FindWindowW(L"PointcraftYardstick", nullptr), WM_CLOSE, 0, 0);
+  if (yardstick != nullptr) WaitForSingleObject(yardstick, 5000);
+  std::printf("  the dialog showed after %llu ms; an empty window after %llu ms (ratio %.1f)\n",
+              static_cast<unsigned long long>(program_ms), static_cast<unsigned long long>(yardstick_ms),
+              yardstick_ms == 0 ? 0.0 : double(program_ms) / double(yardstick_ms));
   Check(WaitFor([] { return Ask("model") >= 0; }, 20000), "a mouse model was detected among the devices");
   std::printf("  current model: %lld\n", static_cast<long long>(Ask("model")));
   Sleep(600);
   Shot(L"01-dialog.png");
+  PROCESS_MEMORY_COUNTERS memory{};
+  if (first != nullptr && GetProcessMemoryInfo(first, &memory, sizeof(memory))) {
+    std::printf("  working set of the program with its library: %.1f MB\n", memory.WorkingSetSize / 1048576.0);
+  }
 
   Say("2. a click on a mark opens the function list");
   const LRESULT slot = Ask("first-slot");
@@ -181,6 +237,20 @@ int wmain() {
   Check(Ask("label " + std::to_string(slot) + " Copy") == 1, "the mark's label reads Copy");
   Sleep(400);
   Shot(L"04-assigned.png");
+  {
+    HookThread hook;
+    // A shortcut runs on every other press (its two parameter lists take turns): press twice.
+    const LRESULT pressed = Ask("press " + std::to_string(slot + 1));
+    Ask("press " + std::to_string(slot + 1));
+    if (pressed == 1) {
+      const bool seen = WaitFor([] { return injected_ctrl > 0 && injected_c > 0; }, 3000);
+      if (!seen) std::printf("  injected key-downs seen: Ctrl %d, C %d\n", injected_ctrl.load(), injected_c.load());
+      Check(seen, "pressing that button on the virtual device injects Ctrl+C");
+    } else {
+      std::printf("  (the current model's device has no virtual button to press: %lld)\n",
+                  static_cast<long long>(pressed));
+    }
+  }
 
   Say("4. the slow-down key opens the key capture dialog; Ctrl+Shift is pressed");
   if (AskPoint("panel 7", &point)) Click(point);
@@ -231,6 +301,15 @@ int wmain() {
   HANDLE closer = Start(L"/close");
   Check(closer != nullptr && WaitForSingleObject(closer, 15000) == WAIT_OBJECT_0, "the /close start ended");
   Check(first != nullptr && WaitForSingleObject(first, 10000) == WAIT_OBJECT_0, "the first instance ended");
+
+  Say("9. after a new start the assignment is still there");
+  HANDLE again = Start(L"");
+  Check(WaitFor([] { return Ask("model") >= 0; }, 20000), "the mouse was detected again");
+  Check(WaitFor([&] { return Ask("label " + std::to_string(slot) + " Copy") == 1; }, 10000),
+        "the mark's label reads Copy again");
+  HANDLE closer_again = Start(L"/close");
+  if (closer_again != nullptr) WaitForSingleObject(closer_again, 15000);
+  Check(again != nullptr && WaitForSingleObject(again, 10000) == WAIT_OBJECT_0, "it ended again");
 
   Gdiplus::GdiplusShutdown(token);
   std::printf(failures == 0 ? "tour complete\n" : "tour complete with %d failures\n", failures);

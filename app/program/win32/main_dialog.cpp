@@ -684,6 +684,25 @@ LRESULT MainDialog::OnAutomation(const COPYDATASTRUCT& data) {
     return centre ? PackPoint(*centre) : -1;
   }
   if (verb == "visible") return IsWindowVisible(window_) ? 1 : 0;
+  if (verb == "press") return PressVirtualButton(std::atoi(argument.c_str()));
+  return -1;
+}
+
+// Presses a button of the virtual device that stands for the current model (only devices
+// attached through PXLIB_VIRTUAL_DEVICES have one): px_pressVirtualButton's answer, or -1.
+int MainDialog::PressVirtualButton(int button) {
+  const config::MODEL_DEF* model = CurrentModel();
+  if (model == nullptr) return -1;
+  static const struct {
+    uint8_t family;
+    const char* device;
+  } kVirtualDevices[] = {{PX_FAMILY_LOYAL, "loyal"},         {PX_FAMILY_AIT, "ait"},
+                         {PX_FAMILY_PAR2403_RX, "par2403"},  {PX_FAMILY_PAR2403_MOUSE, "par2403"},
+                         {PX_FAMILY_REPORT7, "report7"},     {PX_FAMILY_SIGNATURE33, "signature33"},
+                         {PX_FAMILY_PAR2801, "par2801"},     {PX_FAMILY_PAR2801_C, "par2801"}};
+  for (const auto& known : kVirtualDevices) {
+    if (known.family == model->type) return px_pressVirtualButton(known.device, button);
+  }
   return -1;
 }
 

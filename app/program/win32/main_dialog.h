@@ -75,6 +75,7 @@ class MainDialog {
   void OnClose();
   void OnDestroy();
   LRESULT OnAutomation(const COPYDATASTRUCT& data);
+  int PressVirtualButton(int button);
   void ShowList(ItemListWindow& list, POINT at, int width, int caller_value);
   void Report(const std::string& message);
   config::Text Caption(const char16_t* key) const;
