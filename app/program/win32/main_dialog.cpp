@@ -14,6 +14,7 @@
 #include "config/update_check.h"
 #include "program/assignment.h"
 #include "program/dialog_painter.h"
+#include "program/fonts.h"
 #include "program/key_capture.h"
 #include "program/library_session.h"
 #include "program/win32/key_capture_dialog.h"
@@ -55,6 +56,23 @@ std::filesystem::path FolderWithin(const std::filesystem::path& base) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
   return folder;
+}
+
+bool FontInstalled(const config::Text& family) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynW(wanted.lfFaceName, os::win32::Wide(family), LF_FACESIZE);
+  bool found = false;
+  HDC screen = GetDC(nullptr);
+  EnumFontFamiliesExW(
+      screen, &wanted,
+      [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found_flag) -> int {
+        *reinterpret_cast<bool*>(found_flag) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, screen);
+  return found;
 }
 
 LRESULT PackPoint(POINT point) {
@@ -109,6 +127,8 @@ void MainDialog::Initialise() {
   LoadPackages();
   list_ = std::make_unique<ItemListWindow>(start_.instance, window_, kPickMessage);
   filter_ = BuildModelFilter(models_);
+  font_face_ = DrawingFontFace(FontInstalled);
+  PX_SetFontSize(reinterpret_cast<const PX_CHAR*>(font_face_.c_str()), DrawingFontSize(WorkAreaAtPointer().width()));
   the_dialog = this;
   StartLibrary(library_, start_.instance, &MainDialog::HostCallback, filter_, window_);
   config::LoadFunctionPackage(*config_);
@@ -374,6 +394,7 @@ void MainDialog::Relayout() {
 void MainDialog::Paint() {
   DialogView view;
   view.title = config::Utf16FromUtf8("Tavora Mouse Setting");
+  view.font_family = font_face_;
   const config::MODEL_DEF* model = CurrentModel();
   view.picture = PictureOf(selection_.current);
   if (model != nullptr) view.model_name = model->name;
@@ -423,8 +444,7 @@ void MainDialog::OnLeftDown(LPARAM lparam) {
 }
 
 void MainDialog::ShowList(ItemListWindow& list, POINT at, int width, int caller_value) {
-  const int language = config_->language.current;
-  list.SetFont(language == 1042 ? u"Malgun Gothic" : language == 1041 ? u"Meiryo" : u"Tahoma");
+  list.SetFont(PopupFontFace(config_->language.current, font_face_));
   list.Show(at, false, placement_.scale, width, caller_value);
   InvalidateRect(window_, nullptr, FALSE);
 }
@@ -469,7 +489,7 @@ void MainDialog::Assign(int slot, const config::QxItemListDB& item) {
   const os::PointF mark = layout_.marks[slot];
   const KeyCaptureRun capture = [&]() {
     return RunKeyCapture({window_, ToScreen(mark), Scale(), false,
-                          [this](const config::Text& key) { return Caption(key.c_str()); }, u"Tahoma"});
+                          [this](const config::Text& key) { return Caption(key.c_str()); }, font_face_});
   };
   const std::optional<config::BUTTON_SETTING_DEF> record = ComposeAssignment(item, config_->catalogue, target, capture);
   if (!record) return;
@@ -558,7 +578,7 @@ void MainDialog::CaptureSlowdownKey() {
   const os::RectF& box = layout_.panel[size_t(PanelItem::kSlowdownKey)];
   const std::optional<CapturedKeys> keys =
       RunKeyCapture({window_, ToScreen({box.x, box.y + box.height}), Scale(), true,
-                     [this](const config::Text& key) { return Caption(key.c_str()); }, u"Tahoma"});
+                     [this](const config::Text& key) { return Caption(key.c_str()); }, font_face_});
   if (!keys || keys->modifiers == 0) return;
   config::SlowdownSettings slowdown = config_->buttons.Slowdown();
   slowdown.modifier = FoldModifiers(keys->modifiers);

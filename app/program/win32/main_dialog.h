@@ -116,6 +116,7 @@ class MainDialog {
   HPOWERNOTIFY power_notify_ = nullptr;
   HWND foreground_ = nullptr;
   std::vector<PX_MODEL_FILTER> filter_;
+  config::Text font_face_ = u"Tahoma";
 };
 
 }  // namespace px::program::win32
