@@ -72,6 +72,16 @@ void ItemListWindow::Wheel(int direction) {
   SetTimer(window_, kScrollTimer, kScrollStepMs, nullptr);
 }
 
+RECT ItemListWindow::Area() const {
+  RECT area{};
+  GetWindowRect(window_, &area);
+  if (child_ != nullptr && child_->Visible()) {
+    const RECT child = child_->Area();
+    UnionRect(&area, &area, &child);
+  }
+  return area;
+}
+
 std::optional<config::QxItemListDB> ItemListWindow::TakePicked() {
   std::optional<config::QxItemListDB> picked = picked_;
   picked_.reset();

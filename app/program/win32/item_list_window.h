@@ -28,6 +28,8 @@ class ItemListWindow {
   void Hide();
   bool Visible() const { return window_ != nullptr && IsWindowVisible(window_); }
   HWND window() const { return window_; }
+  // The screen area of the list and its open child list together.
+  RECT Area() const;
   void SetFont(const config::Text& family) { font_family_ = family; }
   void Wheel(int direction);
 

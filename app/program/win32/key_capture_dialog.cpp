@@ -190,6 +190,8 @@ void CloseKeyCapture() {
 
 bool KeyCaptureOpen() { return open_dialog.load() != nullptr; }
 
+HWND KeyCaptureWindow() { return open_window.load(); }
+
 std::optional<POINT> KeyCaptureButton(bool ok) {
   KeyCaptureDialog* dialog = open_dialog.load();
   if (dialog == nullptr) return std::nullopt;

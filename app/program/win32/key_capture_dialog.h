@@ -34,5 +34,6 @@ void CloseKeyCapture();
 // the tour and tests that drive the program).
 bool KeyCaptureOpen();
 std::optional<POINT> KeyCaptureButton(bool ok);
+HWND KeyCaptureWindow();
 
 }  // namespace px::program::win32

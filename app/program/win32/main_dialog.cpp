@@ -75,6 +75,12 @@ bool FontInstalled(const config::Text& family) {
   return found;
 }
 
+// A screen rectangle in four 16-bit words: left, top, right, bottom from the lowest.
+LRESULT PackRect(RECT rect) {
+  const auto word = [](LONG value) { return static_cast<uint64_t>(static_cast<uint16_t>(value)); };
+  return static_cast<LRESULT>(word(rect.left) | word(rect.top) << 16 | word(rect.right) << 32 | word(rect.bottom) << 48);
+}
+
 LRESULT PackPoint(POINT point) {
   return static_cast<LRESULT>((static_cast<uint32_t>(point.y & 0xFFFF) << 16) | static_cast<uint32_t>(point.x & 0xFFFF));
 }
@@ -705,7 +711,27 @@ LRESULT MainDialog::OnAutomation(const COPYDATASTRUCT& data) {
   }
   if (verb == "visible") return IsWindowVisible(window_) ? 1 : 0;
   if (verb == "press") return PressVirtualButton(std::atoi(argument.c_str()));
+  if (verb == "rect") return AreaOf(argument);
   return -1;
+}
+
+// The screen rectangle of "dialog", "list", "capture" or "panel"; -1 when not shown.
+LRESULT MainDialog::AreaOf(const std::string& part) {
+  RECT rect{};
+  if (part == "dialog" && IsWindowVisible(window_)) {
+    GetWindowRect(window_, &rect);
+  } else if (part == "list" && list_->Visible()) {
+    rect = list_->Area();
+  } else if (part == "capture" && KeyCaptureWindow() != nullptr) {
+    GetWindowRect(KeyCaptureWindow(), &rect);
+  } else if (part == "panel" && IsWindowVisible(window_)) {
+    const POINT top_left = ToScreen({layout_.panel[0].x - 20 * Scale(), layout_.title_bar.height});
+    const POINT bottom_right = ToScreen({layout_.client.width, layout_.client.height});
+    rect = {top_left.x, top_left.y, bottom_right.x, bottom_right.y};
+  } else {
+    return -1;
+  }
+  return PackRect(rect);
 }
 
 // Presses a button of the virtual device that stands for the current model (only devices

@@ -76,6 +76,7 @@ class MainDialog {
   void OnDestroy();
   LRESULT OnAutomation(const COPYDATASTRUCT& data);
   int PressVirtualButton(int button);
+  LRESULT AreaOf(const std::string& part);
   void ShowList(ItemListWindow& list, POINT at, int width, int caller_value);
   void Report(const std::string& message);
   config::Text Caption(const char16_t* key) const;
