@@ -193,18 +193,22 @@ int wmain() {
   };
 
   Say("1. Pointcraft.exe starts with the virtual devices");
+  // The yardstick first: the smallest program that shows a window, started the same way.
+  const ULONGLONG yardstick_started = GetTickCount64();
+  HANDLE yardstick = Start(L"", L"empty_window.exe");
+  WaitFor([] { return FindWindowW(L"PointcraftYardstick", nullptr) != nullptr; }, 10000);
+  const ULONGLONG yardstick_ms = GetTickCount64() - yardstick_started;
+  PROCESS_MEMORY_COUNTERS yardstick_memory{};
+  if (yardstick != nullptr) GetProcessMemoryInfo(yardstick, &yardstick_memory, sizeof(yardstick_memory));
+  PostMessageW(FindWindowW(L"PointcraftYardstick", nullptr), WM_CLOSE, 0, 0);
+  if (yardstick != nullptr) WaitForSingleObject(yardstick, 5000);
+
   const ULONGLONG started = GetTickCount64();
   HANDLE first = Start(L"");
   Check(first != nullptr, "the program started");
   Check(WaitFor([] { return MainWindow() != nullptr && IsWindowVisible(MainWindow()); }, 30000),
         "its dialog is on the screen");
   const ULONGLONG program_ms = GetTickCount64() - started;
-  const ULONGLONG yardstick_started = GetTickCount64();
-  HANDLE yardstick = Start(L"", L"empty_window.exe");
-  WaitFor([] { return FindWindowW(L"PointcraftYardstick", nullptr) != nullptr; }, 10000);
-  const ULONGLONG yardstick_ms = GetTickCount64() - yardstick_started;
-  PostMessageW(FindWindowW(L"PointcraftYardstick", nullptr), WM_CLOSE, 0, 0);
-  if (yardstick != nullptr) WaitForSingleObject(yardstick, 5000);
   std::printf("  the dialog showed after %llu ms; an empty window after %llu ms (ratio %.1f)\n",
               static_cast<unsigned long long>(program_ms), static_cast<unsigned long long>(yardstick_ms),
               yardstick_ms == 0 ? 0.0 : double(program_ms) / double(yardstick_ms));
@@ -214,7 +218,8 @@ int wmain() {
   Shot(L"01-dialog.png");
   PROCESS_MEMORY_COUNTERS memory{};
   if (first != nullptr && GetProcessMemoryInfo(first, &memory, sizeof(memory))) {
-    std::printf("  working set of the program with its library: %.1f MB\n", memory.WorkingSetSize / 1048576.0);
+    std::printf("  working set of the program with its library: %.1f MB (the empty window: %.1f MB)\n",
+                memory.WorkingSetSize / 1048576.0, yardstick_memory.WorkingSetSize / 1048576.0);
   }
 
   Say("2. a click on a mark opens the function list");

@@ -269,6 +269,19 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       SetWindowLongPtrW(window_, DWLP_MSGRESULT, OnAutomation(*data));
       return TRUE;
     }
+    case WM_DPICHANGED: {
+      // Dragged onto a monitor of another scale: take the size the system suggests and
+      // draw at the scale that width gives.
+      const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
+      placement_.frame = {suggested->left, suggested->top, suggested->right, suggested->bottom};
+      placement_.scale = placement_.frame.width() / static_cast<double>(kDesignWidth);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, placement_.frame.width(),
+                   placement_.frame.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+      list_->Hide();
+      Relayout();
+      InvalidateRect(window_, nullptr, FALSE);
+      return TRUE;
+    }
     case WM_CLOSE:
       OnClose();
       return TRUE;
