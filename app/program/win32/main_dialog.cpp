@@ -333,7 +333,7 @@ void MainDialog::OnTimer(UINT_PTR id) {
       break;
     case kForegroundTimer: {
       KillTimer(window_, kForegroundTimer);
-      const HWND now = GetForegroundWindow();
+      const HWND now = foreground_;
       if (list_->Visible() && now != window_ && !IsChild(window_, now) && GetWindow(now, GW_OWNER) != window_) {
         list_->Hide();
       }
@@ -747,22 +747,14 @@ LRESULT MainDialog::AreaOf(const std::string& part) {
   return PackRect(rect);
 }
 
-// Presses a button of the virtual device that stands for the current model (only devices
-// attached through PXLIB_VIRTUAL_DEVICES have one): px_pressVirtualButton's answer, or -1.
+// Presses a button of the virtual `loyal` device when it stands for the current model
+// (button b sends button bit b - 1, so slot n is button n + 1): px_pressVirtualButton's
+// answer, or -1 for other models. Only devices attached through PXLIB_VIRTUAL_DEVICES
+// can be pressed.
 int MainDialog::PressVirtualButton(int button) {
   const config::MODEL_DEF* model = CurrentModel();
-  if (model == nullptr) return -1;
-  static const struct {
-    uint8_t family;
-    const char* device;
-  } kVirtualDevices[] = {{PX_FAMILY_LOYAL, "loyal"},         {PX_FAMILY_AIT, "ait"},
-                         {PX_FAMILY_PAR2403_RX, "par2403"},  {PX_FAMILY_PAR2403_MOUSE, "par2403"},
-                         {PX_FAMILY_REPORT7, "report7"},     {PX_FAMILY_SIGNATURE33, "signature33"},
-                         {PX_FAMILY_PAR2801, "par2801"},     {PX_FAMILY_PAR2801_C, "par2801"}};
-  for (const auto& known : kVirtualDevices) {
-    if (known.family == model->type) return px_pressVirtualButton(known.device, button);
-  }
-  return -1;
+  if (model == nullptr || model->type != PX_FAMILY_LOYAL) return -1;
+  return px_pressVirtualButton("loyal", button);
 }
 
 void MainDialog::Report(const std::string& message) {
