@@ -42,4 +42,12 @@ StartDecision DecideStart(const StartOptions& options, InstanceEvents& events) {
   return StartDecision::kRun;
 }
 
+void WatchShowEvent(HeldEvents& events, const std::atomic<bool>& closing, const std::function<void()>& show) {
+  while (!closing) {
+    if (events.WaitShowOrClose() == HeldEvents::Woke::kClose || closing) return;
+    events.ResetShow();
+    show();
+  }
+}
+
 }  // namespace px::program

@@ -2,7 +2,9 @@
 // already run for this user.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace px::program {
@@ -44,5 +46,20 @@ enum class StartDecision {
 constexpr uint32_t kCloseWaitMs = 10000;
 
 StartDecision DecideStart(const StartOptions& options, InstanceEvents& events);
+
+// The running instance's side: the show event wakes it until the close event does.
+class HeldEvents {
+ public:
+  enum class Woke { kShow, kClose };
+  virtual ~HeldEvents() = default;
+  // Blocks until the show or the close event is set (close wins when both are).
+  virtual Woke WaitShowOrClose() = 0;
+  virtual void ResetShow() = 0;
+};
+
+// The show watcher: each time the show event is set it is taken back (reset) before the
+// dialog is asked to show, so a start that sets it again meanwhile is seen on the next
+// wait. Returns when the close event is set or `closing` is.
+void WatchShowEvent(HeldEvents& events, const std::atomic<bool>& closing, const std::function<void()>& show);
 
 }  // namespace px::program

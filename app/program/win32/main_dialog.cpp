@@ -182,14 +182,11 @@ void MainDialog::LoadPackages() {
 
 void MainDialog::StartWatchers() {
   show_watcher_ = std::thread([this] {
-    const HANDLE events[] = {start_.show_event, start_.close_event};
-    while (!closing_) {
-      const DWORD woke = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-      if (woke != WAIT_OBJECT_0 || closing_) break;
-      ResetEvent(start_.show_event);  // set, not pulsed: taken back once seen
+    Win32HeldEvents events(start_.show_event, start_.close_event);
+    WatchShowEvent(events, closing_, [this] {
       PostMessageW(window_, kShowMessage, 0, 0);
       Sleep(10);
-    }
+    });
   });
   close_watcher_ = std::thread([this] {
     WaitForSingleObject(start_.close_event, INFINITE);

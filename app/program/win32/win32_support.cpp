@@ -44,6 +44,11 @@ bool Win32InstanceEvents::WaitUntilGone(const char16_t* name, uint32_t timeout_m
   return false;
 }
 
+HeldEvents::Woke Win32HeldEvents::WaitShowOrClose() {
+  const HANDLE events[] = {close_, show_};  // the first set one answers: close wins
+  return WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 + 1 ? Woke::kShow : Woke::kClose;
+}
+
 uint32_t Win32KeyNames::ScanCodeOf(uint32_t virtual_key) { return MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC); }
 
 config::Text Win32KeyNames::NameOfKey(uint32_t key_parameter) {

@@ -28,6 +28,17 @@ class Win32InstanceEvents final : public InstanceEvents {
   HANDLE close_ = nullptr;
 };
 
+class Win32HeldEvents final : public HeldEvents {
+ public:
+  Win32HeldEvents(HANDLE show, HANDLE close) : show_(show), close_(close) {}
+  Woke WaitShowOrClose() override;
+  void ResetShow() override { ResetEvent(show_); }
+
+ private:
+  HANDLE show_;
+  HANDLE close_;
+};
+
 class Win32KeyNames final : public KeyNameSource {
  public:
   uint32_t ScanCodeOf(uint32_t virtual_key) override;

@@ -94,3 +94,56 @@ TEST(ProgramSingleInstance, ShowEventThatCannotBeMadeEndsTheStart) {
 
 }  // namespace
 }  // namespace px::program
+
+namespace px::program {
+namespace {
+
+// Manual-reset events: set stays set until reset, as the named events of the program.
+class FakeHeldEvents : public HeldEvents {
+ public:
+  Woke WaitShowOrClose() override {
+    ++waits;
+    if (close_set || waits > 10) return Woke::kClose;  // the bound keeps a broken watcher from spinning
+    if (!show_set) return Woke::kClose;  // nothing set: in this fake, the run is over
+    return Woke::kShow;
+  }
+  void ResetShow() override {
+    show_set = false;
+    ++resets;
+  }
+  bool show_set = false;
+  bool close_set = false;
+  int waits = 0;
+  int resets = 0;
+};
+
+TEST(ProgramShowWatcher, AStartWhileTheDialogIsShownIsNotLost) {
+  FakeHeldEvents events;
+  events.show_set = true;
+  std::atomic<bool> closing{false};
+  int shows = 0;
+  WatchShowEvent(events, closing, [&] {
+    ++shows;
+    if (shows == 1) events.show_set = true;  // a second start while the first show runs
+  });
+  EXPECT_EQ(shows, 2);
+  EXPECT_EQ(events.resets, 2);
+}
+
+TEST(ProgramShowWatcher, CloseEndsTheWatcherEvenWithAShowPending) {
+  FakeHeldEvents events;
+  events.show_set = true;
+  events.close_set = true;
+  std::atomic<bool> closing{false};
+  int shows = 0;
+  WatchShowEvent(events, closing, [&] { ++shows; });
+  EXPECT_EQ(shows, 0);
+
+  closing = true;
+  events.close_set = false;
+  WatchShowEvent(events, closing, [&] { ++shows; });
+  EXPECT_EQ(shows, 0);
+}
+
+}  // namespace
+}  // namespace px::program
