@@ -123,6 +123,8 @@ void MainDialog::HostCallback(HostEvent event) {
 // The order of these steps is what the library and the settings files depend on.
 void MainDialog::Initialise() {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  static const unsigned kPenCursors[] = {153, 149, 150, 151, 152, 147, static_cast<unsigned>(-1)};
+  library_.SetCutCursor(PX_RESOURCE_CUT_CURSOR, kPenCursors);
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   SetUpFolders();
   SetWindowTextW(window_, kTitle);
