@@ -182,6 +182,14 @@ void MainDialog::LoadPackages() {
   }
 }
 
+// The model names follow the language; the models keep their order, so the current
+// model and the connected marks stay as they are.
+void MainDialog::ReloadModelNames() {
+  if (model_package_ == nullptr) return;
+  const config::ModelPackage package = config::LoadModelPackage(*model_package_, config_->language.current);
+  for (size_t m = 0; m < models_.size() && m < package.models.size(); ++m) models_[m].name = package.models[m].name;
+}
+
 void MainDialog::StartWatchers() {
   show_watcher_ = std::thread([this] {
     Win32HeldEvents events(start_.show_event, start_.close_event);
@@ -495,6 +503,7 @@ void MainDialog::OnPick(int caller_value) {
     }
   } else if (caller_value == kListLanguages) {
     config::ChangeLanguage(*config_, item->defineIndex);
+    ReloadModelNames();
     RefreshLabels();
   } else if (caller_value == kListTray) {
     if (item->index == 0) ShowMain();

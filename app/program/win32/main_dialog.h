@@ -52,6 +52,7 @@ class MainDialog {
   void LoadPackages();
   void Place();
   void StartWatchers();
+  void ReloadModelNames();
   void OnTimer(UINT_PTR id);
   void OnHostEvents();
   void StartReload();
