@@ -17,6 +17,7 @@
 #include "program/fonts.h"
 #include "program/key_capture.h"
 #include "program/library_session.h"
+#include "program/ring_custom_key.h"
 #include "program/win32/key_capture_dialog.h"
 #include "program/win32/program_resources.h"
 #include "program/win32/tray_icon.h"
@@ -258,8 +259,10 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       config_->ring_settings.Save(config_->assignment_mutex.get(), config_->messages);
       return TRUE;
     case kRingCustomKeyMessage:
-      // The record's address arrives in a message any program may post: it is not
-      // dereferenced or freed here (see the decisions).
+      // The first parameter is the address of the library's copy of the item; any
+      // program may post this message, so the address is neither read nor freed: the
+      // program's own custom-key item serves (see the decisions).
+      OnRingCustomKey(static_cast<int>(lparam));
       return TRUE;
     case kTrayMessage:
       OnTray(wparam, lparam);
@@ -531,6 +534,21 @@ void MainDialog::Assign(int slot, const config::QxItemListDB& item) {
     px_notifyMessage(reinterpret_cast<const PX_CHAR*>(saved.c_str()), 1500, -1, -1);
   }
   RefreshLabels();
+}
+
+void MainDialog::OnRingCustomKey(int slot) {
+  if (slot < 0 || slot >= kRingSlots) return;
+  PX_LockMenu(1);
+  POINT pointer{};
+  GetCursorPos(&pointer);
+  const std::optional<CapturedKeys> keys = RunKeyCapture(
+      {window_, pointer, Scale(), false, [this](const config::Text& key) { return Caption(key.c_str()); }, font_face_});
+  std::optional<PX_MENU_BUTTON_DATA> item = RingCustomKeyItem(config::RingItems(config_->ring), keys);
+  if (item) {
+    PX_SetMenuItem(slot, &*item);
+    config_->ring_settings.Save(config_->assignment_mutex.get(), config_->messages);
+  }
+  PX_LockMenu(0);
 }
 
 void MainDialog::OnPanel(PanelItem item) {

@@ -65,6 +65,7 @@ class MainDialog {
   void OnPick(int caller_value);
   void Assign(int slot, const config::QxItemListDB& item);
   void OnPanel(PanelItem item);
+  void OnRingCustomKey(int slot);
   void OpenModelList();
   void OpenLanguageList();
   void CaptureSlowdownKey();

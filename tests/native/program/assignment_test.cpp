@@ -147,3 +147,37 @@ TEST_F(ProgramAssignment, NoScrollPartnerOutsideTheWheelSlots) {
 
 }  // namespace
 }  // namespace px::program
+
+#include "program/ring_custom_key.h"
+
+namespace px::program {
+namespace {
+
+PX_MENU_BUTTON_DATA RingItem(const char16_t* name, uint8_t type, uint32_t no_hit = 1) {
+  PX_MENU_BUTTON_DATA item{};
+  config::CopyToField(name, item.name);
+  item.define.type = type;
+  item.no_hit = no_hit;
+  return item;
+}
+
+TEST(ProgramRingCustomKey, CatalogueCustomKeyItemTakesTheCapturedCombination) {
+  const std::vector<PX_MENU_BUTTON_DATA> items = {RingItem(u"Copy", 21), RingItem(u"Custom key", 254)};
+  const auto item = RingCustomKeyItem(items, CapturedKeys{0x74, 0x01, u"Ctrl + F5"});
+  ASSERT_TRUE(item);
+  EXPECT_EQ(config::FieldText(item->name), u"Ctrl + F5");
+  EXPECT_EQ(item->no_hit, 0u);
+  EXPECT_EQ(item->define.type, 2);
+  EXPECT_EQ(Bytes(item->define.press, 4), (std::vector<uint8_t>{1, 0x11, 0x74, 0}));
+  EXPECT_EQ(Bytes(item->define.release, 4), (std::vector<uint8_t>{0, 0x74, 0x11, 0}));
+}
+
+TEST(ProgramRingCustomKey, NothingWithoutACaptureOrACustomKeyItem) {
+  const std::vector<PX_MENU_BUTTON_DATA> items = {RingItem(u"Custom key", 254)};
+  EXPECT_FALSE(RingCustomKeyItem(items, std::nullopt));
+  EXPECT_FALSE(RingCustomKeyItem(items, CapturedKeys{}));
+  EXPECT_FALSE(RingCustomKeyItem({RingItem(u"Copy", 21)}, CapturedKeys{0x41, 0, u"A"}));
+}
+
+}  // namespace
+}  // namespace px::program
