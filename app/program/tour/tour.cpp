@@ -172,10 +172,21 @@ HANDLE Start(const std::wstring& arguments, const wchar_t* name = L"Pointcraft.e
   return process.hProcess;
 }
 
-std::filesystem::path SettingsFile() {
+std::filesystem::path SettingsFile(const wchar_t* name = L"buttonSetting.json") {
   wchar_t documents[MAX_PATH] = {};
   SHGetFolderPathW(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents);
-  return std::filesystem::path(documents) / L"Tavora Mouse Setting" / L"buttonSetting.json";
+  return std::filesystem::path(documents) / L"Tavora Mouse Setting" / name;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::FILE* file = _wfopen(path.c_str(), L"rb");
+  if (file == nullptr) return {};
+  std::string text;
+  char buffer[4096];
+  size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0) text.append(buffer, got);
+  std::fclose(file);
+  return text;
 }
 
 }  // namespace
@@ -269,6 +280,21 @@ int wmain() {
   Key(VK_CONTROL, false);
   if (AskPoint("capture-ok", &point)) Click(point);
   Check(WaitFor([] { return Ask("capture") == 0; }, 3000), "OK closed it");
+
+  Say("4b. the ring's custom-key item picked for ring slot 3 (message 33968): Ctrl+F5");
+  PostMessageW(MainWindow(), 33968, 0, 3);
+  Check(WaitFor([] { return Ask("capture") == 1; }, 3000), "the key capture dialog opened for the ring slot");
+  Sleep(300);
+  Key(VK_CONTROL, true);
+  Key(VK_F5, true);
+  Key(VK_F5, false);
+  Key(VK_CONTROL, false);
+  if (AskPoint("capture-ok", &point)) Click(point);
+  Check(WaitFor([] {
+          const std::string ring = ReadFile(SettingsFile(L"ringSetting.json"));
+          return ring.find("\"3\":{\"function_define\":{\"press\":[\"0x01\",\"0x11\",\"0x74\"]") != std::string::npos;
+        }, 5000),
+        "ringSetting.json holds Ctrl+F5 as a key sequence on slot 3");
 
   Say("5. the language list");
   if (AskPoint("panel 5", &point)) Click(point);
