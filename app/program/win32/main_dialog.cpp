@@ -18,6 +18,7 @@
 #include "program/key_capture.h"
 #include "program/library_session.h"
 #include "program/ring_custom_key.h"
+#include "program/slowdown.h"
 #include "program/win32/key_capture_dialog.h"
 #include "program/win32/program_resources.h"
 #include "program/win32/tray_icon.h"
@@ -575,7 +576,8 @@ void MainDialog::OnPanel(PanelItem item) {
       OpenLanguageList();
       break;
     case PanelItem::kSlowdownEnable:
-      SetSlowdownEnabled(config_->buttons.Slowdown().enabled == 0);
+      SetSlowdownEnabled(config_->buttons, config_->buttons.Slowdown().enabled == 0, config_->language.current,
+                         config_->messages);
       break;
     case PanelItem::kSlowdownKey:
       CaptureSlowdownKey();
@@ -611,25 +613,12 @@ void MainDialog::OpenLanguageList() {
   ShowList(*list_, ToScreen({box.x, box.y + box.height}), static_cast<int>(box.width), kListLanguages);
 }
 
-void MainDialog::SetSlowdownEnabled(bool enabled) {
-  config::SlowdownSettings slowdown = config_->buttons.Slowdown();
-  slowdown.enabled = enabled ? 1 : 0;
-  config_->buttons.SetSlowdown(slowdown);
-  if (!enabled) PX_SetSlowdoenModifier(0, config::kSlowdownDivisor);
-  config_->buttons.Save(config_->language.current, config_->messages);
-}
-
 void MainDialog::CaptureSlowdownKey() {
   const os::RectF& box = layout_.panel[size_t(PanelItem::kSlowdownKey)];
   const std::optional<CapturedKeys> keys =
       RunKeyCapture({window_, ToScreen({box.x, box.y + box.height}), Scale(), true,
                      [this](const config::Text& key) { return Caption(key.c_str()); }, font_face_});
-  if (!keys || keys->modifiers == 0) return;
-  config::SlowdownSettings slowdown = config_->buttons.Slowdown();
-  slowdown.modifier = FoldModifiers(keys->modifiers);
-  config_->buttons.SetSlowdown(slowdown);
-  if (slowdown.enabled == 0) PX_SetSlowdoenModifier(0, config::kSlowdownDivisor);
-  config_->buttons.Save(config_->language.current, config_->messages);
+  if (keys) SetSlowdownModifier(config_->buttons, keys->modifiers, config_->language.current, config_->messages);
   InvalidateRect(window_, nullptr, FALSE);
 }
 

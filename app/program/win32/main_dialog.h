@@ -69,7 +69,6 @@ class MainDialog {
   void OpenModelList();
   void OpenLanguageList();
   void CaptureSlowdownKey();
-  void SetSlowdownEnabled(bool enabled);
   void ShowMain();
   void OpenTrayMenu();
   void AddTrayIcon();
