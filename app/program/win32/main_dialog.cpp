@@ -35,6 +35,7 @@ constexpr UINT kHostEventMessage = WM_APP + 1;
 constexpr UINT kReloadedMessage = WM_APP + 2;
 constexpr UINT kShowMessage = WM_APP + 3;
 constexpr UINT kPickMessage = WM_APP + 4;
+constexpr UINT kReportMessage = WM_APP + 5;
 constexpr UINT kCloseListMessage = 12181;
 constexpr UINT kForegroundMessage = 62399;
 constexpr UINT kRingCustomKeyMessage = 33968;
@@ -245,6 +246,9 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case kShowMessage:
       ShowMain();
+      return TRUE;
+    case kReportMessage:
+      ShowQueuedReports();
       return TRUE;
     case kPickMessage:
       OnPick(static_cast<int>(wparam));
@@ -772,9 +776,29 @@ int MainDialog::PressVirtualButton(int button) {
   return px_pressVirtualButton("loyal", button);
 }
 
+// Short messages about the files. A worker thread (the settings reload) only queues its
+// message: the dialog shows it, so no worker waits on a message box while the program
+// closes.
 void MainDialog::Report(const std::string& message) {
+  if (window_ != nullptr && GetWindowThreadProcessId(window_, nullptr) != GetCurrentThreadId()) {
+    {
+      std::lock_guard<std::mutex> hold(reports_lock_);
+      reports_.push_back(message);
+    }
+    PostMessageW(window_, kReportMessage, 0, 0);
+    return;
+  }
   const config::Text text = config::Utf16FromUtf8(message);
-  MessageBoxW(nullptr, os::win32::Wide(text), kTitle, MB_OK | MB_ICONWARNING | MB_TOPMOST);
+  MessageBoxW(window_, os::win32::Wide(text), kTitle, MB_OK | MB_ICONWARNING);
+}
+
+void MainDialog::ShowQueuedReports() {
+  std::vector<std::string> reports;
+  {
+    std::lock_guard<std::mutex> hold(reports_lock_);
+    reports.swap(reports_);
+  }
+  for (const std::string& message : reports) Report(message);
 }
 
 config::Text MainDialog::Caption(const char16_t* key) const {

@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <map>
+#include <mutex>
+#include <string>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -80,6 +82,7 @@ class MainDialog {
   LRESULT AreaOf(const std::string& part);
   void ShowList(ItemListWindow& list, POINT at, int width, int caller_value);
   void Report(const std::string& message);
+  void ShowQueuedReports();
   config::Text Caption(const char16_t* key) const;
   const config::MODEL_DEF* CurrentModel() const;
   PX_PICTURE* PictureOf(int model);
@@ -118,6 +121,8 @@ class MainDialog {
   HPOWERNOTIFY power_notify_ = nullptr;
   HWND foreground_ = nullptr;
   std::vector<PX_MODEL_FILTER> filter_;
+  std::mutex reports_lock_;
+  std::vector<std::string> reports_;
   config::Text font_face_ = u"Tahoma";
 };
 
