@@ -333,9 +333,10 @@ int wmain() {
   Check(closer != nullptr && WaitForSingleObject(closer, 15000) == WAIT_OBJECT_0, "the /close start ended");
   Check(first != nullptr && WaitForSingleObject(first, 10000) == WAIT_OBJECT_0, "the first instance ended");
 
-  Say("9. after a new start the assignment is still there");
-  HANDLE again = Start(L"");
+  Say("9. a new start with \"/HIDE\" stays in the notification area, and the assignment is still there");
+  HANDLE again = Start(L"/HIDE");
   Check(WaitFor([] { return Ask("model") >= 0; }, 20000), "the mouse was detected again");
+  Check(Ask("visible") == 0, "the dialog is hidden");
   Check(WaitFor([&] { return Ask("label " + std::to_string(slot) + " Copy") == 1; }, 10000),
         "the mark's label reads Copy again");
   HANDLE closer_again = Start(L"/close");
