@@ -12,6 +12,8 @@
 #                  screen1, screen2: like xvfb, on a screen with a compositor and
 #                         one or two monitors (scripts/screen-session.sh); screen2
 #                         uses the prefix $PX_WINEPREFIX-x11-xinerama
+#                  host:  X11 driver on the caller's own $DISPLAY, in the prefix
+#                         $PX_WINEPREFIX-x11
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -25,7 +27,8 @@ case "${PX_WINE_DISPLAY:-}" in
   xvfb) display=xvfb; prefix="$prefix-x11" ;;
   screen1) display=screen1; prefix="$prefix-x11" ;;
   screen2) display=screen2; prefix="$prefix-x11-xinerama" ;;
-  *) echo "wine-run: PX_WINE_DISPLAY must be unset, xvfb, screen1 or screen2" >&2; exit 2 ;;
+  host) display=host; prefix="$prefix-x11"; host_display="${DISPLAY:?PX_WINE_DISPLAY=host needs DISPLAY}" ;;
+  *) echo "wine-run: PX_WINE_DISPLAY must be unset, xvfb, screen1, screen2 or host" >&2; exit 2 ;;
 esac
 
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -78,6 +81,11 @@ fi
 
 if [[ $display == screen1 || $display == screen2 ]]; then
   exec bash "$(dirname "${BASH_SOURCE[0]}")/screen-session.sh" "${display#screen}" "$@"
+fi
+
+if [[ $display == host ]]; then
+  exec 9>&-
+  DISPLAY="$host_display" exec wine "$@"
 fi
 
 if [[ $display == xvfb ]]; then

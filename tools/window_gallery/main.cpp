@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "program_windows.h"
 #include "os/win32/win32_canvas.h"
 #include "os/win32/win32_dib.h"
 #include "pxlib.h"
@@ -57,7 +58,14 @@ struct Entry {
   const char16_t* label;
   std::function<void()> show;
   int role;
+  // Windows of the settings program: their screen area, in place of a library role.
+  std::function<bool(RECT*)> area = nullptr;
 };
+
+// A window of the settings program, taken by its part's area.
+Entry ProgramEntry(const char16_t* label, std::function<void()> show, const char* part) {
+  return {label, std::move(show), 0, [part](RECT* area) { return gallery::ProgramArea(part, area); }};
+}
 
 std::vector<Entry> Entries() {
   return {
@@ -68,6 +76,24 @@ std::vector<Entry> Entries() {
        PX_WINDOW_NOTICE},
       {u"adjustment panel: action 27 at the cursor, the top-right segment hovered", ShowPanelHovered,
        PX_WINDOW_ADJUSTMENT_PANEL},
+      ProgramEntry(u"settings program: the main dialog with the detected mouse and its marks",
+                   [] {
+                     px_checkFunctionClose();  // the adjustment panel of the entry before
+                     gallery::StartProgram();
+                   },
+                   "dialog"),
+      ProgramEntry(u"settings program: the function list of the first mark, its Keyboard folder open",
+                   [] {
+                     gallery::ClickProgram("mark 1");
+                     gallery::ClickProgram("item Keyboard");
+                   },
+                   "list"),
+      ProgramEntry(u"settings program: the key capture dialog of the slow-down key", [] {
+                     gallery::ClickProgram("panel 7");
+                   }, "capture"),
+      ProgramEntry(u"settings program: the global settings panel", [] {
+                     gallery::ClickProgram("capture-cancel");
+                   }, "panel"),
   };
 }
 
@@ -116,6 +142,16 @@ px::os::PixelImage Capture(RECT area) {
 bool Take(const Entry& entry, px::os::PixelImage* picture) {
   entry.show();
   const ULONGLONG deadline = GetTickCount64() + kShowTimeoutMs;
+  if (entry.area) {
+    RECT area{};
+    while (!entry.area(&area)) {
+      if (GetTickCount64() > deadline) return false;
+      HandleMessagesFor(20);
+    }
+    HandleMessagesFor(300);
+    *picture = Capture(area);
+    return true;
+  }
   HWND window = nullptr;
   while ((window = static_cast<HWND>(px_libraryWindow(entry.role))) == nullptr || !IsWindowVisible(window)) {
     if (GetTickCount64() > deadline) return false;
@@ -187,6 +223,7 @@ int wmain(int argc, wchar_t** argv) {
     status = 1;
   }
   if (status == 0) std::printf("wrote %ls\n", argv[1]);
+  gallery::EndProgram();
   DestroyWindow(application);
   PX_FreeLib();
   Gdiplus::GdiplusShutdown(token);

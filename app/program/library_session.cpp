@@ -1,0 +1,51 @@
+#include "program/library_session.h"
+
+#include <algorithm>
+
+namespace px::program {
+
+std::vector<PX_MODEL_FILTER> BuildModelFilter(const std::vector<config::MODEL_DEF>& models) {
+  std::vector<PX_MODEL_FILTER> rows;
+  for (const config::MODEL_DEF& model : models) {
+    if (model.type == 0) continue;
+    if (rows.size() == kMaxFilterRows) break;
+    PX_MODEL_FILTER row{};
+    row.type = model.type;
+    row.model_id = model.model_id;
+    row.pid = model.pid;
+    row.vid = model.vid;
+    row.usb_vid = model.usb_vid;
+    row.usb_pid = model.usb_pid;
+    rows.push_back(row);
+  }
+  if (rows.empty()) rows.push_back(PX_MODEL_FILTER{});
+  return rows;
+}
+
+int StartLibrary(LibraryPort& library, PX_HINSTANCE instance, PX_HOST_CALLBACK callback,
+                 const std::vector<PX_MODEL_FILTER>& filter, PX_HWND window) {
+  library.SetHinst(instance);
+  const int started = library.InitLib(callback, filter.data(), static_cast<int>(filter.size()));
+  library.SetAppWindow(window);
+  return started;
+}
+
+std::vector<PX_ITEM_DEF> ListDevices(LibraryPort& library) {
+  std::vector<PX_ITEM_DEF> devices;
+  const int count = std::max(0, library.DeviceCount());
+  for (int i = 0; i < count; ++i) {
+    PX_ITEM_DEF record = library.DeviceAt(i);
+    if (record.unique_id != 0) devices.push_back(record);
+  }
+  return devices;
+}
+
+void FreeLibrary(LibraryPort& library) {
+  for (const PX_ITEM_DEF& device : ListDevices(library)) {
+    library.SetButtonMask(device.unique_id, 0, 0, 0, device.model_id);
+    if (device.operations.set_device_state != nullptr) library.SetDeviceState(device.unique_id, 0);
+  }
+  library.FreeLib();
+}
+
+}  // namespace px::program

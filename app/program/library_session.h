@@ -1,0 +1,29 @@
+// Bringing the library up for the main dialog and taking it down again, in the order
+// the library and the settings files depend on.
+#pragma once
+
+#include <vector>
+
+#include "config/model_description.h"
+#include "program/library_port.h"
+
+namespace px::program {
+
+constexpr size_t kMaxFilterRows = 200;
+
+// One row per model whose type is not 0, in model order, at most 200; a single all-zero
+// row when no model qualifies (an empty table would accept every device).
+std::vector<PX_MODEL_FILTER> BuildModelFilter(const std::vector<config::MODEL_DEF>& models);
+
+// PX_SetHinst, PX_InitLib with the filter table, PX_SetAppHWND. Returns PX_InitLib's answer.
+int StartLibrary(LibraryPort& library, PX_HINSTANCE instance, PX_HOST_CALLBACK callback,
+                 const std::vector<PX_MODEL_FILTER>& filter, PX_HWND window);
+
+// Every listed device gets its button mask and state cleared, then PX_FreeLib.
+void FreeLibrary(LibraryPort& library);
+
+// The devices the library lists now. Records that vanished while they were read (a
+// zero-filled record) are left out.
+std::vector<PX_ITEM_DEF> ListDevices(LibraryPort& library);
+
+}  // namespace px::program
