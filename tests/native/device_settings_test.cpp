@@ -265,6 +265,24 @@ TEST_F(DeviceSettingsTest, PairedMouseEepromThroughTheReceiver) {
   EXPECT_EQ(Frame(bytes.begin(), bytes.begin() + 10), Frame(mouse.begin(), mouse.begin() + 10));
 }
 
+TEST_F(DeviceSettingsTest, HostsCallingAPairedMousesEepromEntriesReachThatMouse) {
+  auto receiver = Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", ReceiverWith(3, true));
+  const uint32_t id = EnumerateFirst();
+  std::vector<uint8_t>& mouse = receiver->Settings().Mouse(3).eeprom;
+  for (uint32_t a = 0; a < 100; ++a) mouse[a] = static_cast<uint8_t>(a + 7);
+  const PX_ITEM_DEF record = PX_GetDeviceLogicInfoByUinqueID(id + 3);
+  ASSERT_NE(record.operations.read_eeprom, nullptr);
+  std::vector<uint8_t> bytes(30);
+  ASSERT_EQ(record.operations.read_eeprom(nullptr, 20, bytes.data(), 30, record.buffer_a, record.buffer_b), 1);
+  EXPECT_EQ(bytes, Frame(mouse.begin() + 20, mouse.begin() + 50));
+  const std::vector<uint8_t> data(5, 0x99);
+  ASSERT_EQ(record.operations.write_eeprom(nullptr, 60, data.data(), 5, record.buffer_a, record.buffer_b), 1);
+  EXPECT_EQ(Frame(mouse.begin() + 60, mouse.begin() + 65), data);
+  // Buffers that belong to no paired mouse name no slot.
+  uint8_t stranger[16] = {};
+  EXPECT_EQ(record.operations.read_eeprom(nullptr, 20, bytes.data(), 4, stranger, stranger), 0);
+}
+
 TEST_F(DeviceSettingsTest, APairedReadGivesUpAfterTenFailedChunks) {
   auto receiver = Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", ReceiverWith(3, true));
   const uint32_t id = EnumerateFirst();

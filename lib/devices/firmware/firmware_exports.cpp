@@ -55,10 +55,11 @@ void InstallUpgradeOperations(PX_ITEM_DEF& record) {
     case PX_FAMILY_PAR2403_RX_B:
       operations.tx_upgrade_file = UpgradeFile<MakePairedMouseLoader>;
       operations.tx_upgrade_data = UpgradeData<MakePairedMouseLoader>;
-      [[fallthrough]];
-    case PX_FAMILY_PAR2403_MOUSE:
       operations.upgrade_file = UpgradeFile<MakePar2403Loader>;
       operations.upgrade_data = UpgradeData<MakePar2403Loader>;
+      break;
+    case PX_FAMILY_PAR2403_MOUSE:  // a file only
+      operations.upgrade_file = UpgradeFile<MakePar2403Loader>;
       break;
     default:
       break;

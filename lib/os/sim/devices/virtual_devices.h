@@ -122,6 +122,8 @@ class VirtualPar2403 : public FeatureDevice {
   VirtualPar2403(Text path, Text container, Par2403Identity identity = {});
   // Settings, EEPROM, paired mice and loader; use while no exchange runs.
   Par2403SettingsFirmware& Settings() { return settings_; }
+  // Answers the identification with `identity` from now on (reports keep their kind).
+  void ChangeIdentity(const Par2403Identity& identity);
 
   // Vendor reports for a paired mouse (receivers; `slot` 1 to 5) or for the single mouse
   // (slot 0). SetButton presses the buttons of the mouse in slot 1.
