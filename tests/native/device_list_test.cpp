@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstring>
 #include <set>
 
@@ -149,6 +150,42 @@ TEST_F(DeviceListTest, PathLookupByContainerAndItsNotFoundCases) {
   }
   EXPECT_EQ(PX_GetDeviceInfoByPath(nullptr).unique_id, 0u);
   EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(std::u16string(5000, u'#')).data()).unique_id, 0u);
+}
+
+// A Bluetooth HID path: its hardware identifier starts with the HID service's brace.
+std::u16string BluetoothPath(int n) {
+  const std::u16string digit(1, static_cast<char16_t>(u'0' + n));
+  return u"\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&0002046d_PID&b01" + digit + u"&Col01#8&" + digit +
+         u"e4f4b1b&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+}
+
+TEST_F(DeviceListTest, OneBluetoothDeviceNeverAnswersForAnother) {
+  Attach<sim::VirtualAit>(BluetoothPath(1), u"{c1}");
+  Attach<sim::VirtualMouse>(BluetoothPath(3), u"{c3}");
+  const struct {
+    const char* name;
+    std::function<void()> list;
+  } ways[] = {
+      {"arrival", [&] { Arrive(BluetoothPath(1)); }},
+      {"enumeration", [&] { Enumerate(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    devices::ClearDevices();
+    devices::ClearContainers();
+    way.list();
+    const uint32_t ait = devices::PhysicalByPath(devices::LowerCase(BluetoothPath(1))).unique_id;
+    ASSERT_NE(ait, 0u);
+    EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(BluetoothPath(1)).data()).unique_id, ait);
+    // Another Bluetooth mouse's raw-input name, never listed.
+    EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(BluetoothPath(2)).data()).unique_id, 0u);
+  }
+  // Another Bluetooth mouse arriving after it is listed as a mouse of its own.
+  devices::ClearDevices();
+  devices::ClearContainers();
+  Arrive(BluetoothPath(1));
+  Arrive(BluetoothPath(3));
+  EXPECT_EQ(PX_GetDeviceCount(), 2);
 }
 
 TEST_F(DeviceListTest, ReEnumerationGivesNewIdentifiersWithoutRemovalEvents) {
