@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <cstring>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "devices/enumeration.h"
 #include "devices/probes/probe_chain.h"
 #include "devices/record_text.h"
+#include "devices/records.h"
 #include "devices/workers.h"
 
 namespace px::test {
@@ -233,6 +235,7 @@ TEST_F(DeviceListTest, RemovalRaisesTwoThenThreeForEachLogicalRecord) {
   sim::HidBus().Detach(HidPath(1));
   const std::u16string path = HidPath(1);
   devices::OnInterfaceRemoved(path.c_str(), path.size());
+  WaitForWorkers();  // a device worker removes it
   EXPECT_EQ(PX_GetDeviceCount(), 0);
   EXPECT_EQ(PX_GetDeviceLogicCount(), 0);
   const std::vector<std::string> lines = EventLines();
@@ -240,7 +243,42 @@ TEST_F(DeviceListTest, RemovalRaisesTwoThenThreeForEachLogicalRecord) {
   EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
               ElementsAre(Id("2", n), Id("3", n), Id("3", n + 2)));
   devices::OnInterfaceRemoved(path.c_str(), path.size());  // already gone: nothing more
+  WaitForWorkers();
   EXPECT_EQ(EventLines().size(), lines.size());
+}
+
+TEST_F(DeviceListTest, ARemovalNotificationNeverWaitsForDeviceWork) {
+  Attach<sim::VirtualPar2403>(HidPath(1), u"", ReceiverWithSlots({2}));
+  Enumerate();
+  sim::HidBus().Detach(HidPath(1));
+  const std::u16string path = HidPath(1);
+  std::future<void> handled;
+  {
+    // An EEPROM transfer holds the device-operation lock for its whole length.
+    std::lock_guard<std::mutex> transfer(devices::OperationLock());
+    handled = std::async(std::launch::async, [&] { devices::OnInterfaceRemoved(path.c_str(), path.size()); });
+    EXPECT_EQ(handled.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  }
+  handled.wait();
+  WaitForWorkers();
+  EXPECT_EQ(PX_GetDeviceCount(), 0);
+  EXPECT_EQ(PX_GetDeviceLogicCount(), 0);
+}
+
+TEST_F(DeviceListTest, ARemovalAskedForBeforeTheDeviceCameBackLeavesItListed) {
+  Attach<sim::VirtualAit>(HidPath(1), u"");
+  Arrive(HidPath(1));
+  const std::u16string path = devices::LowerCase(HidPath(1));
+  const uint32_t asked_at = devices::UpcomingUniqueId();
+  // The device left and came back; its new listing was probed before the removal ran.
+  ASSERT_TRUE(devices::RemoveDevice(path));
+  Arrive(HidPath(1));
+  ASSERT_EQ(PX_GetDeviceCount(), 1);
+  EXPECT_FALSE(devices::RemoveDevice(path, asked_at));
+  EXPECT_EQ(PX_GetDeviceCount(), 1);
+  EXPECT_EQ(PX_GetDeviceLogicCount(), 1);
+  EXPECT_TRUE(devices::RemoveDevice(path, devices::UpcomingUniqueId()));
+  EXPECT_EQ(PX_GetDeviceCount(), 0);
 }
 
 TEST_F(DeviceListTest, RefreshRaisesSixAndSevenAndSkipsUpgradingDevices) {
