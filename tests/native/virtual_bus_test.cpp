@@ -1,0 +1,81 @@
+// The virtual HID bus behaves as the system does where the library relies on it: a
+// handle opened without data access moves no input or output report, and a report of
+// another length than the interface's fails before it reaches the device.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "device_fixture.h"
+#include "devices/transport.h"
+
+namespace px::test {
+namespace {
+
+class VirtualBusTest : public DeviceTest {};
+
+TEST_F(VirtualBusTest, DataAccessAndReportLengths) {
+  // Output and input reports of 8 bytes; a feature device with 9-byte feature reports.
+  auto muchip = Attach<sim::VirtualMuchip>(HidPath(1), u"", false);
+  auto ait = Attach<sim::VirtualAit>(HidPath(2), u"");
+  enum Kind { kOutput, kInput, kFeatureSet, kFeatureGet };
+  const struct {
+    const char* name;
+    int mode;
+    Kind kind;
+    uint32_t length;
+    bool works;
+  } cases[] = {
+      {"output, read-write, 8", os::kHidOpenReadWrite, kOutput, 8, true},
+      {"output, read-write, 7", os::kHidOpenReadWrite, kOutput, 7, false},
+      {"output, read-write, 9", os::kHidOpenReadWrite, kOutput, 9, false},
+      {"output, no data access", os::kHidOpenQuery, kOutput, 8, false},
+      {"input, read-write, 8", os::kHidOpenReadWrite, kInput, 8, true},
+      {"input, read-write, 32", os::kHidOpenReadWrite, kInput, 32, false},
+      {"input, no data access", os::kHidOpenQuery, kInput, 8, false},
+      {"feature set, 9", os::kHidOpenQuery, kFeatureSet, 9, true},
+      {"feature set, 8", os::kHidOpenQuery, kFeatureSet, 8, false},
+      {"feature set, 10", os::kHidOpenQuery, kFeatureSet, 10, false},
+      {"feature get, 9", os::kHidOpenQuery, kFeatureGet, 9, true},
+      {"feature get, 65", os::kHidOpenQuery, kFeatureGet, 65, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool feature = c.kind == kFeatureSet || c.kind == kFeatureGet;
+    auto handle = devices::OpenInterface(feature ? HidPath(2) : HidPath(1), c.mode);
+    ASSERT_NE(handle, nullptr);
+    const size_t commands_before = (feature ? ait->Commands() : muchip->Commands()).size();
+    std::vector<uint8_t> report(c.length, 0);
+    report[0] = feature ? 0 : 1;  // the greeting of the Muchip receiver when written
+    bool worked = false;
+    switch (c.kind) {
+      case kOutput: {
+        worked = handle->Write(report.data(), c.length, 8).bytes == c.length;
+        break;
+      }
+      case kInput: {
+        // Something to read: the greeting's answer, written through a handle that may.
+        std::vector<uint8_t> greeting(8, 0);
+        greeting[0] = 1;
+        auto writer = devices::OpenInterface(HidPath(1), os::kHidOpenReadWrite);
+        ASSERT_EQ(writer->Write(greeting.data(), 8, 8).bytes, 8u);
+        worked = handle->Read(report.data(), c.length, 20).bytes == c.length;
+        break;
+      }
+      case kFeatureSet:
+        worked = handle->SetFeature(report.data(), c.length);
+        break;
+      case kFeatureGet:
+        worked = handle->GetFeature(report.data(), c.length);
+        break;
+    }
+    EXPECT_EQ(worked, c.works);
+    if (c.kind == kOutput || c.kind == kFeatureSet) {
+      // A refused report never reaches the device.
+      const size_t commands_after = (feature ? ait->Commands() : muchip->Commands()).size();
+      EXPECT_EQ(commands_after - commands_before, c.works ? 1u : 0u);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace px::test
