@@ -11,6 +11,7 @@
 #include "input/reports/vendor_report.h"
 #include "input/trigger_table.h"
 #include "os/sim/devices/demo_devices.h"
+#include "pxlib_virtual.h"
 #include "vendor_report_fixture.h"
 
 namespace px::test {

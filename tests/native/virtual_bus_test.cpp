@@ -7,6 +7,7 @@
 
 #include "device_fixture.h"
 #include "devices/transport.h"
+#include "os/hid_with_virtual_devices.h"
 
 namespace px::test {
 namespace {
@@ -75,6 +76,47 @@ TEST_F(VirtualBusTest, DataAccessAndReportLengths) {
       EXPECT_EQ(commands_after - commands_before, c.works ? 1u : 0u);
     }
   }
+}
+
+TEST_F(VirtualBusTest, TheVirtualBusJoinsARealPortWithoutHidingIt) {
+  sim::VirtualHidBus real;  // stands for the system's devices
+  real.Attach(std::make_shared<sim::VirtualMouse>(HidPath(1), u"{r1}", u"Real Mouse"));
+  real.AddBluetoothDevice({u"Real Keyboard", u"bthenum\\real"});
+  Attach<sim::VirtualAit>(HidPath(2), u"{v2}");
+  sim::HidBus().AddBluetoothDevice({u"Virtual Mouse", u"bthenum\\virtual"});
+  os::HidWithVirtualDevices both(real, sim::HidBus());
+
+  const std::vector<os::HidInterface> interfaces = both.Interfaces();
+  ASSERT_EQ(interfaces.size(), 2u);
+  EXPECT_EQ(interfaces[0].path, HidPath(1));  // the real devices first
+  EXPECT_EQ(interfaces[1].path, HidPath(2));
+  const std::vector<os::BluetoothDevice> bluetooth = both.BluetoothDevices();
+  ASSERT_EQ(bluetooth.size(), 2u);
+  EXPECT_EQ(bluetooth[0].friendly_name, u"Real Keyboard");
+  EXPECT_EQ(bluetooth[1].friendly_name, u"Virtual Mouse");
+
+  const struct {
+    const char* name;
+    std::u16string path;
+    os::HidOpenResult result;
+  } opens[] = {
+      {"a real device", HidPath(1), os::HidOpenResult::kOpened},
+      {"a virtual device", HidPath(2), os::HidOpenResult::kOpened},
+      {"neither", HidPath(3), os::HidOpenResult::kFailed},
+  };
+  for (const auto& open : opens) {
+    SCOPED_TRACE(open.name);
+    os::HidOpenResult result = os::HidOpenResult::kOpened;
+    std::unique_ptr<os::HidDevice> device = both.Open(open.path, os::kHidOpenQuery, &result);
+    EXPECT_EQ(result, open.result);
+    EXPECT_EQ(device != nullptr, open.result == os::HidOpenResult::kOpened);
+  }
+  std::unique_ptr<os::HidDevice> real_mouse;
+  os::HidOpenResult result;
+  real_mouse = both.Open(HidPath(1), os::kHidOpenQuery, &result);
+  ASSERT_NE(real_mouse, nullptr);
+  EXPECT_EQ(real.OpenHandles(), 1);
+  EXPECT_EQ(sim::HidBus().OpenHandles(), 0);
 }
 
 }  // namespace
