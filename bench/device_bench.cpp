@@ -1,14 +1,23 @@
 // Device list figures on the simulated platform: a full enumeration of 1, 8 and 32
-// virtual devices (simulated and real time), and the path lookup with 32 devices listed.
+// virtual devices (simulated and real time), the path lookup with 32 devices listed,
+// and the raw-input thread's share of a removal during a long EEPROM read.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "devices/container_map.h"
 #include "devices/device_list.h"
 #include "devices/enumeration.h"
+#include "devices/probes/probe_chain.h"
 #include "devices/record_text.h"
+#include "devices/workers.h"
+#include "input/reports/report_frames.h"
+#include "input/reports/vendor_report.h"
 #include "os/sim/devices/virtual_devices.h"
 #include "os/sim/sim_hid.h"
 #include "os/sim/sim_platform.h"
@@ -85,6 +94,61 @@ void BM_PathLookup(benchmark::State& state) {
   px::devices::ClearDevices();
 }
 BENCHMARK(BM_PathLookup)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kNanosecond);
+
+// What the raw-input thread spends on one removal notification and one vendor report
+// while another thread reads 16 KB of a PAR2801 device's EEPROM over and over (it holds
+// the device-operation lock for each whole read). p50 and p99 of the real time per
+// pair, and the most simulated time the raw-input thread's clock moved.
+void BM_RemovalDuringEepromRead(benchmark::State& state) {
+  namespace sim = px::sim;
+  sim::HidBus().Reset();
+  sim::Par2801Identity eeprom_device;
+  eeprom_device.family_bits = 0x40;  // family 12: EEPROM operations
+  sim::HidBus().Attach(std::make_shared<sim::VirtualPar2801>(Path(1, 1), Container(1), eeprom_device));
+  sim::HidBus().Attach(std::make_shared<sim::VirtualLoyal>(Path(2, 1), Container(2)));
+  px::devices::RunFullEnumeration();
+  uint32_t par2801 = 0;
+  for (int i = 0; i < px::devices::PhysicalCount(); ++i) {
+    if (px::devices::PhysicalAt(i).type == PX_FAMILY_PAR2801_C) par2801 = px::devices::PhysicalAt(i).unique_id;
+  }
+  if (par2801 == 0) state.SkipWithError("the EEPROM device was not listed");
+  // The reader is a device worker, on a time line of its own, as the library's are.
+  std::atomic<bool> stop{false};
+  px::devices::StartWorker([&] {
+    std::vector<uint8_t> bytes(16 * 1024);
+    while (!stop.load()) PX_ReadEEPROM(par2801, 0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+  });
+  uint8_t report[9] = {px::input::reports::kLoyalReportId, px::input::reports::kLoyalButtons, 0x02};
+  px::input::reports::SealLoyal(report, sizeof(report));
+  const std::u16string loyal = Path(2, 1);
+  const std::u16string leaving = Path(3, 1);
+  px::os::Clock& clock = *px::os::Current().clock;
+  std::vector<double> samples;
+  uint64_t simulated_most = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sim::HidBus().Attach(std::make_shared<sim::VirtualMouse>(leaving, Container(3)));
+    px::devices::RunProbeChain(px::devices::LowerCase(leaving));
+    sim::HidBus().Detach(leaving);
+    state.ResumeTiming();
+    const uint64_t simulated_start = clock.NowMs();
+    const auto start = std::chrono::steady_clock::now();
+    px::devices::OnInterfaceRemoved(leaving.c_str(), leaving.size());
+    px::input::reports::HandleVendorReport(loyal.c_str(), report, sizeof(report));
+    samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    simulated_most = std::max(simulated_most, clock.NowMs() - simulated_start);
+  }
+  stop.store(true);
+  px::devices::WaitForWorkers(60000);
+  std::sort(samples.begin(), samples.end());
+  if (!samples.empty()) {
+    state.counters["p50_us"] = samples[samples.size() / 2];
+    state.counters["p99_us"] = samples[samples.size() * 99 / 100];
+  }
+  state.counters["simulated_most_ms"] = static_cast<double>(simulated_most);
+  px::devices::ClearDevices();
+}
+BENCHMARK(BM_RemovalDuringEepromRead)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -16,18 +16,18 @@ Map& Containers() {
 
 constexpr size_t kNone = std::u16string_view::npos;
 
-// The path cut before its first brace; empty when the brace is missing or at 0.
-std::u16string_view CutBeforeFirstBrace(std::u16string_view path) {
-  const size_t first = path.find(u'{');
-  return first == kNone || first == 0 ? std::u16string_view() : path.substr(0, first);
-}
-
-// The path cut before its second brace, else before its first.
-std::u16string_view CutBeforeSecondBrace(std::u16string_view path) {
-  const size_t first = path.find(u'{');
-  if (first == kNone || first == 0) return {};
-  const size_t second = path.find(u'{', first + 1);
-  return path.substr(0, second == kNone ? first : second);
+// The path cut before its interface-class brace: the "{" right after the last '#',
+// when a '#' before that one closes the instance part. Every collection of one device
+// interface shares the text before it. A Bluetooth path opens its hardware identifier
+// with a brace too ("\\?\hid#{00001124-...}_vid&..."), so a cut before the first brace
+// would give every Bluetooth device the same key; this cut keeps its instance. Empty
+// when the path has no such brace.
+std::u16string_view CutBeforeClassBrace(std::u16string_view path) {
+  const size_t last = path.rfind(u'#');
+  if (last == kNone || last == 0 || last + 1 >= path.size() || path[last + 1] != u'{') return {};
+  const size_t first = path.find(u'#');
+  if (first == last) return {};
+  return path.substr(0, last + 1);
 }
 
 // Identifiers are compared without regard to letter case.
@@ -46,11 +46,11 @@ bool IsNoContainer(std::u16string_view container) {
 }
 
 void StoreContainerFromEnumeration(const std::u16string& path, const std::u16string& container) {
-  Store(path, CutBeforeSecondBrace(path), container);
+  Store(path, CutBeforeClassBrace(path), container);
 }
 
 void StoreContainerFromArrival(const std::u16string& path, const std::u16string& container) {
-  Store(path, CutBeforeFirstBrace(path), container);
+  Store(path, CutBeforeClassBrace(path), container);
 }
 
 std::mutex& ContainerLock() {
@@ -62,7 +62,7 @@ std::u16string_view ContainerOfLocked(std::u16string_view path) {
   const Map& map = Containers();
   auto found = map.find(path);
   if (found == map.end()) {
-    const std::u16string_view cut = CutBeforeFirstBrace(path);
+    const std::u16string_view cut = CutBeforeClassBrace(path);
     if (!cut.empty()) found = map.find(cut);
   }
   return found == map.end() ? std::u16string_view() : std::u16string_view(found->second);

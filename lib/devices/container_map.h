@@ -9,16 +9,16 @@
 
 namespace px::devices {
 
-// Stores the container under the full path and under the enumeration's second key
-// (the path cut before its second brace, else before its first).
+// Store the container under the full path and under the path cut before its
+// interface-class brace (the "{" after its last '#'), a key that every collection of
+// the interface shares and that never spans two devices (Bluetooth paths included).
 void StoreContainerFromEnumeration(const std::u16string& path, const std::u16string& container);
-// Stores the container under the full path and the path cut before its first brace.
 void StoreContainerFromArrival(const std::u16string& path, const std::u16string& container);
 
 // The mutex and the lookup for callers that compare several paths under one hold.
 std::mutex& ContainerLock();
-// The container of a lower-case path (full path, then the path cut before its first
-// brace); empty when unknown. Call with ContainerLock() held; the view lives until
+// The container of a lower-case path (full path, then the path cut before its
+// interface-class brace); empty when unknown. Call with ContainerLock() held; the view lives until
 // the map changes.
 std::u16string_view ContainerOfLocked(std::u16string_view path);
 

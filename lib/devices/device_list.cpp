@@ -44,11 +44,13 @@ void Raise(int kind, const void* data) {
   core::RaiseHostEvent({kind, reinterpret_cast<uintptr_t>(data), 0, 0});
 }
 
-// Takes the physical record with exactly `path` and its logical records out of the lists.
-void TakeOutLocked(std::u16string_view path, std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical) {
+// Takes the physical record with exactly `path` and its logical records out of the
+// lists, those listed before `listed_before` only.
+void TakeOutLocked(std::u16string_view path, std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical,
+                   uint32_t listed_before = UINT32_MAX) {
   DeviceLists& lists = ListsLocked();
   for (size_t i = 0; i < lists.physical.size(); ++i) {
-    if (PathOf(lists.physical[i]) == path) {
+    if (PathOf(lists.physical[i]) == path && lists.physical[i].unique_id < listed_before) {
       physical.push_back(lists.physical[i]);
       lists.physical.erase(lists.physical.begin() + i);
       lists.containers.erase(lists.containers.begin() + i);
@@ -56,7 +58,7 @@ void TakeOutLocked(std::u16string_view path, std::vector<PX_ITEM_DEF>& physical,
     }
   }
   for (auto it = lists.logical.begin(); it != lists.logical.end();) {
-    if (PathOf(*it) == path) {
+    if (PathOf(*it) == path && it->unique_id < listed_before) {
       logical.push_back(*it);
       it = lists.logical.erase(it);
     } else {
@@ -199,14 +201,14 @@ uint32_t AddDevice(PX_ITEM_DEF& record) {
   return record.unique_id;
 }
 
-bool RemoveDevice(std::u16string_view path) {
+bool RemoveDevice(std::u16string_view path, uint32_t listed_before) {
   std::vector<PX_ITEM_DEF> physical;
   std::vector<PX_ITEM_DEF> logical;
   {
     std::lock_guard<std::mutex> change(ChangeLock());
     {
       std::lock_guard<std::mutex> hold(ListLock());
-      TakeOutLocked(path, physical, logical);
+      TakeOutLocked(path, physical, logical, listed_before);
     }
     RaiseRemoved(physical, logical);
   }

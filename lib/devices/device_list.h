@@ -49,8 +49,10 @@ void SetDepartureListener(DepartureListener listener);
 uint32_t AddDevice(PX_ITEM_DEF& record);
 
 // Removes the physical record with exactly this (lower-case) path and its logical
-// records; raises events 2 and 3. False when no record had the path.
-bool RemoveDevice(std::u16string_view path);
+// records; raises events 2 and 3. False when no record had the path. Records whose
+// unique identifier is `listed_before` or more (listed after the removal was asked
+// for: the device came back) stay.
+bool RemoveDevice(std::u16string_view path, uint32_t listed_before = UINT32_MAX);
 
 // Empties both lists without events (a full enumeration starts), then tells the
 // departure listener.

@@ -131,9 +131,15 @@ void OnInterfaceArrived(const char16_t* name, size_t length) {
   StartWorker([path] { RunProbeChain(path); });
 }
 
+// The raw-input thread never waits for the change and device-operation locks (an
+// arrival pushing triggers, an EEPROM transfer): a device worker removes the device.
+// Only records listed before the notification go, so a device that came back and was
+// probed before the worker ran stays. Without a worker the removal runs here.
 void OnInterfaceRemoved(const char16_t* name, size_t length) {
   const std::u16string path = NotificationName(name, length);
-  if (!path.empty()) RemoveDevice(path);
+  if (path.empty()) return;
+  const uint32_t listed_before = UpcomingUniqueId();
+  if (!StartWorker([path, listed_before] { RemoveDevice(path, listed_before); })) RemoveDevice(path, listed_before);
 }
 
 void OnPowerResume() { FindAllDevices(); }

@@ -46,6 +46,8 @@ PX_ITEM_DEF EmptyRecord() {
 
 uint32_t NextUniqueId() { return g_next_unique_id.fetch_add(kUniqueIdStep); }
 
+uint32_t UpcomingUniqueId() { return g_next_unique_id.load(); }
+
 void AllocateWorkBuffers(PX_ITEM_DEF& record, uint32_t size) {
   Release(record.buffer_a);
   Release(record.buffer_b);

@@ -19,6 +19,8 @@ PX_ITEM_DEF EmptyRecord();
 
 // 10, 20, 30, ...: never reused while the library is loaded.
 uint32_t NextUniqueId();
+// The identifier the next record will take: every record listed now has a smaller one.
+uint32_t UpcomingUniqueId();
 
 // Gives the record two zeroed work buffers of `size` bytes each.
 void AllocateWorkBuffers(PX_ITEM_DEF& record, uint32_t size);

@@ -492,12 +492,7 @@ PXLIB_API PX_CHAR* PX_Summary(const PX_CHAR* text);
 // and auto-scroll modes. Returns at once; each tool hides on its own thread.
 PXLIB_API void px_checkFunctionClose(void);
 
-// Presses and releases button `button` (1 to 16) of the virtual device attached under
-// `device`, one of the names PXLIB_VIRTUAL_DEVICES takes ("loyal", "ait", ...): the
-// device sends its vendor reports to the raw-input window. 1 when both were handled,
-// 0 when no such device is attached or no raw-input window runs, 256 when the device
-// reports no vendor buttons or the button is out of range.
-PXLIB_API int px_pressVirtualButton(const char* device, int button);
+// px_pressVirtualButton, for hosts that try the virtual devices: pxlib_virtual.h.
 
 // Shows `text` (at most 4096 characters are shown) in the notification label for
 // `duration_ms` milliseconds, then fades it out. x = y = -1 centres the label on the

@@ -19,6 +19,8 @@ namespace px::input {
 namespace {
 
 constexpr uint32_t kFirstEnumerationDelayMs = 200;
+// How often a hook thread looks whether its hook must be put back.
+constexpr uint32_t kHookCheckMs = 100;
 
 // The raw-input thread that auto-scroll requests go to while it runs.
 std::atomic<RawInputThread*> g_raw_input{nullptr};
@@ -59,18 +61,70 @@ void LoopThread::Stop() {
   loop_.reset();
 }
 
-void RunMouseHook(os::MessageLoop* loop) {
+namespace {
+
+// Windows removes a low-level hook whose procedure overran the system's time-out and
+// says nothing: the procedure times itself on the clock, and the hook thread's next
+// tick puts back a hook that overran (removing the old one first, which does nothing
+// when the system already did). A hook that could not be put back is tried again at
+// the next tick. Each hook thread owns one of these.
+struct WatchedHook {
+  std::atomic<os::HookId> hook{0};
+  std::atomic<uint32_t> timeout_ms{0};
+  std::atomic<bool> overran{false};
+};
+
+WatchedHook g_mouse_hook;
+WatchedHook g_keyboard_hook;
+
+template <class Message>
+intptr_t Timed(WatchedHook& watched, intptr_t (*procedure)(const Message&), const Message& message) {
+  os::Clock& clock = *os::Current().clock;
+  const uint64_t start = clock.NowMs();
+  const intptr_t answer = procedure(message);
+  const uint32_t timeout = watched.timeout_ms.load();
+  if (timeout != 0 && clock.NowMs() - start >= timeout) watched.overran.store(true);
+  return answer;
+}
+
+intptr_t TimedMouseHook(const os::MouseHookMessage& message) {
+  return Timed(g_mouse_hook, MouseHookProcedure, message);
+}
+
+intptr_t TimedKeyHook(const os::KeyHookMessage& message) { return Timed(g_keyboard_hook, KeyHookProcedure, message); }
+
+template <class Install>
+void PutBackIfOverran(WatchedHook& watched, Install install) {
+  if (!watched.overran.exchange(false)) return;
   os::HookPort& hooks = *os::Current().hooks;
-  const os::HookId hook = core::Settings().no_filter.load() == 0 ? hooks.InstallMouseHook(MouseHookProcedure) : 0;
-  loop->Run();
+  hooks.RemoveHook(watched.hook.load());
+  watched.hook.store(install(hooks));
+  if (watched.hook.load() == 0) watched.overran.store(true);
+}
+
+os::HookId InstallMouse(os::HookPort& hooks) { return hooks.InstallMouseHook(TimedMouseHook); }
+os::HookId InstallKeyboard(os::HookPort& hooks) { return hooks.InstallKeyboardHook(TimedKeyHook); }
+
+void RunWatchedHook(os::MessageLoop* loop, WatchedHook& watched, os::HookId (*install)(os::HookPort&),
+                    os::LoopTick check) {
+  os::HookPort& hooks = *os::Current().hooks;
+  watched.overran.store(false);
+  watched.timeout_ms.store(hooks.LowLevelHookTimeoutMs());
+  watched.hook.store(install(hooks));
+  loop->RunTicking(kHookCheckMs, check);
+  const os::HookId hook = watched.hook.exchange(0);
   if (hook != 0) hooks.RemoveHook(hook);
 }
 
+}  // namespace
+
+void RunMouseHook(os::MessageLoop* loop) {
+  if (core::Settings().no_filter.load() != 0) return loop->Run();
+  RunWatchedHook(loop, g_mouse_hook, InstallMouse, [] { PutBackIfOverran(g_mouse_hook, InstallMouse); });
+}
+
 void RunKeyboardHook(os::MessageLoop* loop) {
-  os::HookPort& hooks = *os::Current().hooks;
-  const os::HookId hook = hooks.InstallKeyboardHook(KeyHookProcedure);
-  loop->Run();
-  if (hook != 0) hooks.RemoveHook(hook);
+  RunWatchedHook(loop, g_keyboard_hook, InstallKeyboard, [] { PutBackIfOverran(g_keyboard_hook, InstallKeyboard); });
 }
 
 bool ScrollWorkerThread::Start() {

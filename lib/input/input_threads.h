@@ -42,7 +42,9 @@ class LoopThread {
   std::unique_ptr<os::Thread> thread_;
 };
 
-// Loop bodies: each installs its hook, runs the loop and removes the hook.
+// Loop bodies: each installs its hook, runs the loop and removes the hook. A hook that
+// the system removed because its procedure overran the time-out is put back by the
+// loop's next tick (every 100 ms).
 void RunMouseHook(os::MessageLoop* loop);  // no hook when the no-filter setting is 1
 void RunKeyboardHook(os::MessageLoop* loop);
 

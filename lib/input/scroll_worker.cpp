@@ -1,5 +1,6 @@
 #include "input/scroll_worker.h"
 
+#include <initializer_list>
 #include <vector>
 
 #include "actions/action_state.h"
@@ -92,7 +93,17 @@ bool IsInside(WindowId window, WindowId container) {
   return false;
 }
 
+// The first window of `windows` that is one. A message posted to window 0 would go to
+// this thread's own queue, which nobody reads: the step would be lost.
+WindowId FirstWindow(std::initializer_list<WindowId> windows) {
+  for (WindowId window : windows) {
+    if (window != 0) return window;
+  }
+  return 0;
+}
+
 void PostLineScroll(WindowId receiver, WindowId bar, int direction) {
+  if (receiver == 0) return;
   os::DesktopPort& desktop = *os::Current().desktop;
   desktop.PostMessage(receiver, kMsgHScroll, direction < 0 ? kLineLeft : kLineRight, static_cast<intptr_t>(bar));
   desktop.PostMessage(receiver, kMsgHScroll, kEndScroll, static_cast<intptr_t>(bar));
@@ -130,8 +141,9 @@ void ScrollTarget(const ScrollScene& scene, WindowId target, WindowId found, int
   }
   if (desktop.ClassOf(desktop.ParentOf(target)) == u"iTunes") {
     const int delta = direction < 0 ? os::kWheelDelta : -os::kWheelDelta;
-    const os::Point point = desktop.ClientToScreen(scene.under_cursor, os::Point{2, 2});
-    desktop.PostMessage(scene.under_cursor, kMsgMouseWheel, WheelParam(kKeyFlagShift, delta), PointParam(point));
+    const WindowId receiver = FirstWindow({scene.under_cursor, target});
+    const os::Point point = desktop.ClientToScreen(receiver, os::Point{2, 2});
+    desktop.PostMessage(receiver, kMsgMouseWheel, WheelParam(kKeyFlagShift, delta), PointParam(point));
     return;
   }
   if (TakesHorizontalWheel(scene.foreground)) {
@@ -139,7 +151,8 @@ void ScrollTarget(const ScrollScene& scene, WindowId target, WindowId found, int
     return;
   }
   const bool bar_itself = scene.scroll_bar != 0 && target_class == u"DirectUIHWND";
-  PostLineScroll(bar_itself ? scene.scroll_bar : desktop.ParentOf(found), found, direction);
+  // A top-level focus window without a scroll bar has no parent: it scrolls itself.
+  PostLineScroll(FirstWindow({bar_itself ? scene.scroll_bar : desktop.ParentOf(found), found}), found, direction);
 }
 
 }  // namespace
@@ -153,7 +166,9 @@ bool ScrollOneStep() {
   const WindowId found = scene.scroll_bar != 0 ? scene.scroll_bar : scene.focus;
   const WindowId target = found == 0 ? 0 : ChooseTarget(scene, found, direction);
   if (target == 0) {
-    PostLineScroll(scene.under_cursor, found, direction);
+    // Nothing under the cursor (or a cursor that cannot be read): the step goes to the
+    // focus window, else to the foreground window.
+    PostLineScroll(FirstWindow({scene.under_cursor, found, scene.foreground.window}), found, direction);
     return true;
   }
   ScrollTarget(scene, target, found, direction);

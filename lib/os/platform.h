@@ -198,6 +198,9 @@ class HookPort {
   virtual HookId InstallForegroundHook(ForegroundHandler handler) = 0;
   virtual void RemoveForegroundHook(HookId hook) = 0;
   virtual std::unique_ptr<MessageLoop> CreateMessageLoop() = 0;
+  // How long the system waits for a low-level hook's procedure; a procedure that takes
+  // longer may have its hook removed without notice. 0: the system removes none.
+  virtual uint32_t LowLevelHookTimeoutMs() = 0;
 };
 
 constexpr int kShowHidden = 0;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
+#include <future>
 #include <cstring>
 #include <set>
 
@@ -13,6 +15,7 @@
 #include "devices/enumeration.h"
 #include "devices/probes/probe_chain.h"
 #include "devices/record_text.h"
+#include "devices/records.h"
 #include "devices/workers.h"
 
 namespace px::test {
@@ -151,6 +154,42 @@ TEST_F(DeviceListTest, PathLookupByContainerAndItsNotFoundCases) {
   EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(std::u16string(5000, u'#')).data()).unique_id, 0u);
 }
 
+// A Bluetooth HID path: its hardware identifier starts with the HID service's brace.
+std::u16string BluetoothPath(int n) {
+  const std::u16string digit(1, static_cast<char16_t>(u'0' + n));
+  return u"\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&0002046d_PID&b01" + digit + u"&Col01#8&" + digit +
+         u"e4f4b1b&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+}
+
+TEST_F(DeviceListTest, OneBluetoothDeviceNeverAnswersForAnother) {
+  Attach<sim::VirtualAit>(BluetoothPath(1), u"{c1}");
+  Attach<sim::VirtualMouse>(BluetoothPath(3), u"{c3}");
+  const struct {
+    const char* name;
+    std::function<void()> list;
+  } ways[] = {
+      {"arrival", [&] { Arrive(BluetoothPath(1)); }},
+      {"enumeration", [&] { Enumerate(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    devices::ClearDevices();
+    devices::ClearContainers();
+    way.list();
+    const uint32_t ait = devices::PhysicalByPath(devices::LowerCase(BluetoothPath(1))).unique_id;
+    ASSERT_NE(ait, 0u);
+    EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(BluetoothPath(1)).data()).unique_id, ait);
+    // Another Bluetooth mouse's raw-input name, never listed.
+    EXPECT_EQ(PX_GetDeviceInfoByPath(Chars(BluetoothPath(2)).data()).unique_id, 0u);
+  }
+  // Another Bluetooth mouse arriving after it is listed as a mouse of its own.
+  devices::ClearDevices();
+  devices::ClearContainers();
+  Arrive(BluetoothPath(1));
+  Arrive(BluetoothPath(3));
+  EXPECT_EQ(PX_GetDeviceCount(), 2);
+}
+
 TEST_F(DeviceListTest, ReEnumerationGivesNewIdentifiersWithoutRemovalEvents) {
   Attach<sim::VirtualAit>(HidPath(1), u"");
   Attach<sim::VirtualMouse>(HidPath(2), u"");
@@ -196,6 +235,7 @@ TEST_F(DeviceListTest, RemovalRaisesTwoThenThreeForEachLogicalRecord) {
   sim::HidBus().Detach(HidPath(1));
   const std::u16string path = HidPath(1);
   devices::OnInterfaceRemoved(path.c_str(), path.size());
+  WaitForWorkers();  // a device worker removes it
   EXPECT_EQ(PX_GetDeviceCount(), 0);
   EXPECT_EQ(PX_GetDeviceLogicCount(), 0);
   const std::vector<std::string> lines = EventLines();
@@ -203,7 +243,42 @@ TEST_F(DeviceListTest, RemovalRaisesTwoThenThreeForEachLogicalRecord) {
   EXPECT_THAT(std::vector<std::string>(lines.end() - 3, lines.end()),
               ElementsAre(Id("2", n), Id("3", n), Id("3", n + 2)));
   devices::OnInterfaceRemoved(path.c_str(), path.size());  // already gone: nothing more
+  WaitForWorkers();
   EXPECT_EQ(EventLines().size(), lines.size());
+}
+
+TEST_F(DeviceListTest, ARemovalNotificationNeverWaitsForDeviceWork) {
+  Attach<sim::VirtualPar2403>(HidPath(1), u"", ReceiverWithSlots({2}));
+  Enumerate();
+  sim::HidBus().Detach(HidPath(1));
+  const std::u16string path = HidPath(1);
+  std::future<void> handled;
+  {
+    // An EEPROM transfer holds the device-operation lock for its whole length.
+    std::lock_guard<std::mutex> transfer(devices::OperationLock());
+    handled = std::async(std::launch::async, [&] { devices::OnInterfaceRemoved(path.c_str(), path.size()); });
+    EXPECT_EQ(handled.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  }
+  handled.wait();
+  WaitForWorkers();
+  EXPECT_EQ(PX_GetDeviceCount(), 0);
+  EXPECT_EQ(PX_GetDeviceLogicCount(), 0);
+}
+
+TEST_F(DeviceListTest, ARemovalAskedForBeforeTheDeviceCameBackLeavesItListed) {
+  Attach<sim::VirtualAit>(HidPath(1), u"");
+  Arrive(HidPath(1));
+  const std::u16string path = devices::LowerCase(HidPath(1));
+  const uint32_t asked_at = devices::UpcomingUniqueId();
+  // The device left and came back; its new listing was probed before the removal ran.
+  ASSERT_TRUE(devices::RemoveDevice(path));
+  Arrive(HidPath(1));
+  ASSERT_EQ(PX_GetDeviceCount(), 1);
+  EXPECT_FALSE(devices::RemoveDevice(path, asked_at));
+  EXPECT_EQ(PX_GetDeviceCount(), 1);
+  EXPECT_EQ(PX_GetDeviceLogicCount(), 1);
+  EXPECT_TRUE(devices::RemoveDevice(path, devices::UpcomingUniqueId()));
+  EXPECT_EQ(PX_GetDeviceCount(), 0);
 }
 
 TEST_F(DeviceListTest, RefreshRaisesSixAndSevenAndSkipsUpgradingDevices) {

@@ -156,6 +156,65 @@ TEST_F(DeviceRefreshTest, AitWithoutPageOneLeavesTheRecordAsItWas) {
   EXPECT_FLOAT_EQ(Listed(before).rate, 3.0f);
 }
 
+TEST_F(DeviceRefreshTest, Par2403ReadsItsIdentificationAgain) {
+  const struct {
+    const char* name;
+    uint8_t type;
+    int family;
+  } cases[] = {
+      {"receiver 14", 0, PX_FAMILY_PAR2403_RX},
+      {"receiver 15", 2, PX_FAMILY_PAR2403_RX_B},
+      {"single mouse 16", 1, PX_FAMILY_PAR2403_MOUSE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::HidBus().Reset();
+    devices::ClearDevices();
+    sim::Par2403Identity identity;
+    identity.type = c.type;
+    auto device = Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", identity);
+    const PX_ITEM_DEF before = EnumerateFirst();
+    ASSERT_EQ(before.type, c.family);
+    ASSERT_NE(before.operations.refresh, nullptr);
+    identity.fw_version = 13;
+    identity.version = 0x0A0B0C;
+    identity.status = 7;
+    identity.receiver_version = 0x0D0E0F;
+    identity.slots[4].paired = true;
+    identity.slots[4].linked = true;
+    identity.slots[4].bytes = {0x54, 0x64, 14};
+    identity.mouse_name = "Desk Mouse";
+    device->ChangeIdentity(identity);
+
+    ASSERT_EQ(Refresh(before), 1);
+    const PX_ITEM_DEF after = Listed(before);
+    EXPECT_EQ(after.fw_version, 13);
+    EXPECT_EQ(after.version, 0x0A0B0Cu);
+    EXPECT_EQ(after.status, 7u);
+    if (c.family == PX_FAMILY_PAR2403_MOUSE) {
+      EXPECT_EQ(Text(after.name), "Desk Mouse");
+      EXPECT_EQ(after.receiver_version, 0u);
+    } else {
+      EXPECT_EQ(Text(after.name), "PAR_RX");
+      EXPECT_EQ(after.receiver_version, 0x0D0E0Fu);
+      EXPECT_EQ(after.slots[4].bytes[0], 1);
+      EXPECT_EQ(after.slots[4].bytes[1], 3);
+      EXPECT_EQ(after.slots[4].bytes[2], 14);
+    }
+  }
+}
+
+TEST_F(DeviceRefreshTest, Par2403NamingAnotherFamilyLeavesTheRecordAsItWas) {
+  auto device = Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}");
+  const PX_ITEM_DEF before = EnumerateFirst();
+  sim::Par2403Identity mouse;
+  mouse.type = 1;
+  mouse.fw_version = 99;
+  device->ChangeIdentity(mouse);
+  EXPECT_EQ(Refresh(before), 0);
+  EXPECT_EQ(Listed(before).fw_version, before.fw_version);
+}
+
 TEST_F(DeviceRefreshTest, RefreshInfoReportsTheRefreshedRecords) {
   auto par = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}");
   auto muchip = Attach<sim::VirtualMuchip>(HidPath(2), u"{c2}", false, uint16_t{0x0102}, uint8_t{17});

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "device_fixture.h"
@@ -263,6 +264,75 @@ TEST_F(DeviceSettingsTest, PairedMouseEepromThroughTheReceiver) {
   receiver->Settings().Mouse(3).silent_fetches = 5;
   ASSERT_EQ(PX_ReadEEPROM(id + 3, 0, bytes.data(), 10), 1);
   EXPECT_EQ(Frame(bytes.begin(), bytes.begin() + 10), Frame(mouse.begin(), mouse.begin() + 10));
+}
+
+TEST_F(DeviceSettingsTest, ReportsTakeTheInterfacesReportLengths) {
+  sim::Report7Identity report7;
+  report7.report_length = 40;
+  const struct {
+    const char* name;
+    std::function<std::shared_ptr<sim::VirtualDevice>()> attach;
+    std::function<int(uint32_t)> operate;
+    Frame frame;  // the report the device took, from byte 0
+    size_t length;
+  } cases[] = {
+      {"report-7 button mask",
+       [&] { return Attach<sim::VirtualReport7>(HidPath(1), u"{c1}", report7); },
+       [](uint32_t id) { return PX_SetButtonMask(id, 0x1F, 0, 0, -1); },
+       {0x07, 0x01, 0x0C, 0x12, 0x03, 0x05, 0x1F, 0x00},
+       40},
+      {"Muchip pairing",
+       [&] { return Attach<sim::VirtualMuchip>(HidPath(1), u"{c1}", false, uint16_t{1}, uint8_t{2}, uint16_t{32}); },
+       [](uint32_t id) { return PX_StartPairing(id, 10, 0); },
+       {0x01, 0x07, 0xFA, 0xFA, 0x00},
+       32},
+      {"Mosart pairing",
+       [&] { return Attach<sim::VirtualMosart>(HidPath(1), u"{c1}", true, uint8_t{31}, uint16_t{16}); },
+       [](uint32_t id) { return PX_StartPairing(id, 10, 0); },
+       {0x00, 0x00, 0x04, 0x3C, 0x00},
+       16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::HidBus().Reset();
+    devices::ClearDevices();
+    auto device = c.attach();
+    const uint32_t id = EnumerateFirst();
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(c.operate(id), 1);
+    const std::vector<Frame> commands = device->Commands();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back().size(), c.length);
+    EXPECT_EQ(Frame(commands.back().begin(), commands.back().begin() + c.frame.size()), c.frame);
+  }
+}
+
+TEST_F(DeviceSettingsTest, MuchipRefreshTakesTheInterfacesReportLengths) {
+  auto device = Attach<sim::VirtualMuchip>(HidPath(1), u"{c1}", false, uint16_t{0x0102}, uint8_t{17}, uint16_t{32});
+  const uint32_t id = EnumerateFirst();
+  device->SetStatus(0x09, 0x0304);
+  const PX_ITEM_DEF record = PX_GetDeviceInfoByUinqueID(id);
+  ASSERT_NE(record.operations.refresh, nullptr);
+  ASSERT_EQ(record.operations.refresh(id), 1);
+  EXPECT_EQ(PX_GetDeviceInfoByUinqueID(id).version, 0x0304u);
+}
+
+TEST_F(DeviceSettingsTest, HostsCallingAPairedMousesEepromEntriesReachThatMouse) {
+  auto receiver = Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", ReceiverWith(3, true));
+  const uint32_t id = EnumerateFirst();
+  std::vector<uint8_t>& mouse = receiver->Settings().Mouse(3).eeprom;
+  for (uint32_t a = 0; a < 100; ++a) mouse[a] = static_cast<uint8_t>(a + 7);
+  const PX_ITEM_DEF record = PX_GetDeviceLogicInfoByUinqueID(id + 3);
+  ASSERT_NE(record.operations.read_eeprom, nullptr);
+  std::vector<uint8_t> bytes(30);
+  ASSERT_EQ(record.operations.read_eeprom(nullptr, 20, bytes.data(), 30, record.buffer_a, record.buffer_b), 1);
+  EXPECT_EQ(bytes, Frame(mouse.begin() + 20, mouse.begin() + 50));
+  const std::vector<uint8_t> data(5, 0x99);
+  ASSERT_EQ(record.operations.write_eeprom(nullptr, 60, data.data(), 5, record.buffer_a, record.buffer_b), 1);
+  EXPECT_EQ(Frame(mouse.begin() + 60, mouse.begin() + 65), data);
+  // Buffers that belong to no paired mouse name no slot.
+  uint8_t stranger[16] = {};
+  EXPECT_EQ(record.operations.read_eeprom(nullptr, 20, bytes.data(), 4, stranger, stranger), 0);
 }
 
 TEST_F(DeviceSettingsTest, APairedReadGivesUpAfterTenFailedChunks) {

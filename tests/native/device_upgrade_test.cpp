@@ -453,6 +453,23 @@ TEST_F(DeviceUpgradeTest, GamingFirmwareInfo) {
   EXPECT_EQ(info.length, 20000u);
   info = write(Container(ImageWithBlock(40000, 64)));
   EXPECT_EQ(info.no_identification, 1);
+  // 32 KB is the whole file, the container's header included: a longer file is refused.
+  const size_t kFile = 32 * 1024;
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    bool read;
+  } sizes[] = {
+      {"container of 32 KB", Container(ImageWithBlock(kFile - 12, 64)), true},
+      {"container one byte longer", Container(ImageWithBlock(kFile - 11, 64)), false},
+      {"plain image of 32 KB", ImageWithBlock(kFile, 64), true},
+      {"plain image one byte longer", ImageWithBlock(kFile + 1, 64), false},
+  };
+  for (const auto& size : sizes) {
+    info = write(size.file);
+    EXPECT_EQ(info.no_identification, size.read ? 0 : 1) << size.name;
+    EXPECT_EQ(info.length, size.read ? 22784u : 0u) << size.name;
+  }
   std::filesystem::remove(path);
 }
 

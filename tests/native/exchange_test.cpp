@@ -286,7 +286,8 @@ TEST_F(ExchangeTest, ExportsByHandleAndByUniqueId) {
 }
 
 TEST_F(ExchangeTest, FamiWritesAndReadsThirtyTwoBytesByListPosition) {
-  auto device = Attach<sim::VirtualMuchip>(HidPath(1), u"", false);
+  // A receiver with 32-byte reports: the system takes reports of the interface's length only.
+  auto device = Attach<sim::VirtualMuchip>(HidPath(1), u"", false, uint16_t{0x0102}, uint8_t{17}, uint16_t{32});
   sim::HidBus().Attach(std::make_shared<sim::VirtualMouse>(HidPath(2), u""));
   ASSERT_EQ(PX_FindAllDevice(), 0);
   WaitForWorkers();

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -324,6 +325,54 @@ TEST_F(HookTest, HookThreadsInstallTheirHooksAndRemoveThemWhenStopped) {
   }
   PX_SetNoFilter(0);
   EXPECT_EQ(g_key_reports.size(), 2u);
+}
+
+// A host that takes longer than the system's time-out inside a hook's call.
+uint32_t g_stall_ms = 0;
+void StallingHost(HostEvent event) {
+  if (event.kind == PX_EVENT_MOUSE_HOOK || event.kind == PX_EVENT_KEY) {
+    os::Current().clock->SleepMs(g_stall_ms);
+    RecordingHost(event);
+  }
+}
+
+TEST_F(HookTest, AHookTheSystemRemovedForItsTimeOutIsPutBack) {
+  sim.hooks.SetLowLevelHookTimeout(300);
+  ASSERT_TRUE(library.StartInput());
+  ASSERT_TRUE(WaitForHooks(3));
+  core::SetHostCallback(StallingHost);
+  const struct {
+    const char* name;
+    std::function<void()> feed;
+    std::function<size_t()> reports;
+  } hooks[] = {
+      {"mouse", [&] { sim.hooks.FeedMouse(Mouse(os::kMsgLeftDown)); }, [] { return g_mouse_reports.size(); }},
+      {"keyboard", [&] { sim.hooks.FeedKey(Key('K', true)); }, [] { return g_key_reports.size(); }},
+  };
+  for (const auto& hook : hooks) {
+    SCOPED_TRACE(hook.name);
+    const int timed_out = sim.hooks.TimedOutHooks();
+    g_stall_ms = 299;  // within the time-out: the hook stays
+    hook.feed();
+    sim.hooks.TickLoops();
+    EXPECT_EQ(sim.hooks.TimedOutHooks(), timed_out);
+    g_stall_ms = 400;  // the system takes the hook away
+    hook.feed();
+    ASSERT_EQ(sim.hooks.TimedOutHooks(), timed_out + 1);
+    ASSERT_EQ(sim.hooks.InstalledHooks(), 2);
+    g_stall_ms = 0;
+    const size_t before = hook.reports();
+    hook.feed();  // no hook: the library sees nothing
+    EXPECT_EQ(hook.reports(), before);
+    sim.hooks.TickLoops();  // the hook's thread puts it back
+    EXPECT_EQ(sim.hooks.InstalledHooks(), 3);
+    hook.feed();
+    EXPECT_EQ(hook.reports(), before + 1);
+  }
+  core::SetHostCallback(RecordingHost);
+  library.StopInput();
+  EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
+  sim.hooks.SetLowLevelHookTimeout(1000);
 }
 
 }  // namespace

@@ -80,6 +80,8 @@ struct Scene {
   uint32_t version = 0;
   bool win11 = false;
   bool focus = true;
+  bool focus_on_frame = false;  // the focus window is the top-level frame itself
+  bool under = true;            // a window lies under the cursor
   std::function<void(ScrollWorkerTest&)> extra = nullptr;
   int direction = 1;
   Lines posted = {};
@@ -97,9 +99,9 @@ TEST_P(ScrollTargetTest, ChoosesTheTargetByClass) {
   sim.desktop.SetFileVersion(s.program, s.version << 16);
   pane = Add("pane", s.pane_class, frame);
   edit = Add("edit", s.focus_class, pane);
-  if (s.focus) sim.desktop.SetFocus(frame, edit);
+  if (s.focus) sim.desktop.SetFocus(frame, s.focus_on_frame ? frame : edit);
   sim.desktop.SetForeground(frame);
-  sim.desktop.SetWindowUnderCursor(Add("under", u"Under"));
+  sim.desktop.SetWindowUnderCursor(s.under ? Add("under", u"Under") : 0);
   if (s.extra) s.extra(*this);
   sim.desktop.TakePostedMessages();
 
@@ -165,7 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
         Scene{"notepad_on_windows_11_injects", .frame_class = u"Notepad", .win11 = true, .injected = kHWheel},
         Scene{"notepad_before_windows_11_line_scrolls", .frame_class = u"Notepad", .posted = kLineScrollPaneEdit},
         Scene{"no_focus_no_bar_window_under_cursor", .focus = false,
-              .posted = {"under 0x114 0x1 0x0", "under 0x114 0x8 0x0"}}),
+              .posted = {"under 0x114 0x1 0x0", "under 0x114 0x8 0x0"}},
+        // Never window 0: the step would go to the worker's own queue and be lost.
+        Scene{"top_level_focus_scrolls_itself", .focus_on_frame = true,
+              .posted = {"frame 0x114 0x1 frame", "frame 0x114 0x8 frame"}},
+        Scene{"nothing_under_the_cursor_foreground_scrolls", .focus = false, .under = false,
+              .posted = {"frame 0x114 0x1 0x0", "frame 0x114 0x8 0x0"}},
+        Scene{"illustrator_nothing_under_the_cursor", .frame_class = u"illustrator.frame", .under = false,
+              .posted = {"edit 0x20A 0xFF880008 0xC8012C", "edit 0x114 0x1 edit", "edit 0x114 0x8 edit"}},
+        Scene{"itunes_nothing_under_the_cursor", .pane_class = u"iTunes", .under = false,
+              .posted = {"edit 0x20A 0xFF880004 0x340066"}}),
     [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 TEST_F(ScrollWorkerTest, NotchesThatArriveWhileTheWorkerIsBusyMakeOneStep) {

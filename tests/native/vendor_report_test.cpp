@@ -11,6 +11,7 @@
 #include "input/reports/vendor_report.h"
 #include "input/trigger_table.h"
 #include "os/sim/devices/demo_devices.h"
+#include "pxlib_virtual.h"
 #include "vendor_report_fixture.h"
 
 namespace px::test {
@@ -478,6 +479,34 @@ TEST_F(VendorReportParserTest, StatusReportsUpdateRecordsAndRaiseTheirEvents) {
   EXPECT_EQ(events[1].device.mode_value, 0x02);
   EXPECT_EQ(events[1].device.fw_sub, 0x09);
   EXPECT_EQ(events[1].device.slots[0].bytes[2], 0x33);
+}
+
+TEST_F(VendorReportParserTest, Par2403ReportsAskingForARefreshBringSixAndSeven) {
+  const struct {
+    const char* name;
+    uint8_t identity_type;
+    uint8_t report_kind;
+  } cases[] = {
+      {"receiver 14", 0, kPar2403Receiver},
+      {"receiver 15", 2, kPar2403ReceiverB},
+      {"single mouse 16", 1, kPar2403Mouse},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::HidBus().Reset();
+    devices::ClearDevices();
+    sim::Par2403Identity identity;
+    identity.type = c.identity_type;
+    Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", identity);
+    Enumerate();
+    ASSERT_EQ(Physical().size(), 1u);
+    TakeEvents();
+    Feed(HidPath(1), Sealed({kPar2403Id, kPar2403Mark, c.report_kind, 0x21, 0, 0, kPar2403Refresh}, kPar2403Size));
+    WaitForWorkers();
+    const std::vector<int> kinds = TakeEventKinds();
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), PX_EVENT_DEVICE_CHANGED), 1);
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), PX_EVENT_LOGICAL_CHANGED), 1);
+  }
 }
 
 TEST_F(VendorReportParserTest, OneRefreshRunsPerDeviceHoweverManyReportsAskForIt) {

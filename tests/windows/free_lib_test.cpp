@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "pxlib.h"
+#include "pxlib_virtual.h"
 #include "virtual_loyal.h"
 
 namespace {

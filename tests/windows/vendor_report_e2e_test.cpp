@@ -7,6 +7,7 @@
 
 #include "hook_recorder.h"
 #include "pxlib.h"
+#include "pxlib_virtual.h"
 #include "virtual_loyal.h"
 
 namespace {

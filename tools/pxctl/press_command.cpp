@@ -8,6 +8,7 @@
 
 #include "host_events.h"
 #include "pxlib.h"
+#include "pxlib_virtual.h"
 
 namespace {
 

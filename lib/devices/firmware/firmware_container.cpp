@@ -1,5 +1,6 @@
 #include "devices/firmware/firmware_container.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace px::devices::firmware {
@@ -36,13 +37,15 @@ LoadResult ReadFirmware(const uint8_t* data, size_t length, const ScrambleKey& k
   return LoadResult::kLoaded;
 }
 
-LoadResult ReadFirmwareFile(const std::filesystem::path& path, const ScrambleKey& key, FirmwareImage* image) {
+LoadResult ReadFirmwareFile(const std::filesystem::path& path, const ScrambleKey& key, FirmwareImage* image,
+                            size_t largest_file) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return LoadResult::kUnreadable;
-  std::vector<uint8_t> bytes(kContainerHeaderSize + kImageCapacity + 1);
+  std::vector<uint8_t> bytes(std::min(largest_file, kLargestFile) + 1);
   file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (file.bad()) return LoadResult::kUnreadable;
   bytes.resize(static_cast<size_t>(file.gcount()));
+  if (bytes.size() > largest_file) return LoadResult::kTooLarge;
   return ReadFirmware(bytes.data(), bytes.size(), key, image);
 }
 

@@ -40,9 +40,13 @@ void Scramble(uint8_t* bytes, size_t length, const ScrambleKey& key);
 // Reads a file's bytes or a host's buffer into `image`.
 LoadResult ReadFirmware(const uint8_t* data, size_t length, const ScrambleKey& key, FirmwareImage* image);
 
-// Reads the file at `path`, never more than the largest acceptable container and
-// one byte.
-LoadResult ReadFirmwareFile(const std::filesystem::path& path, const ScrambleKey& key, FirmwareImage* image);
+// The largest file the library reads: a container of the largest image.
+constexpr size_t kLargestFile = kContainerHeaderSize + kImageCapacity;
+
+// Reads the file at `path`, never more than `largest_file` bytes and one: a longer
+// file is too large.
+LoadResult ReadFirmwareFile(const std::filesystem::path& path, const ScrambleKey& key, FirmwareImage* image,
+                            size_t largest_file = kLargestFile);
 
 // A container holding `image` scrambled with `key`.
 std::vector<uint8_t> BuildContainer(const uint8_t* image, size_t length, uint32_t check_word,

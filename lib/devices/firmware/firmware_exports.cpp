@@ -55,10 +55,11 @@ void InstallUpgradeOperations(PX_ITEM_DEF& record) {
     case PX_FAMILY_PAR2403_RX_B:
       operations.tx_upgrade_file = UpgradeFile<MakePairedMouseLoader>;
       operations.tx_upgrade_data = UpgradeData<MakePairedMouseLoader>;
-      [[fallthrough]];
-    case PX_FAMILY_PAR2403_MOUSE:
       operations.upgrade_file = UpgradeFile<MakePar2403Loader>;
       operations.upgrade_data = UpgradeData<MakePar2403Loader>;
+      break;
+    case PX_FAMILY_PAR2403_MOUSE:  // a file only
+      operations.upgrade_file = UpgradeFile<MakePar2403Loader>;
       break;
     default:
       break;
@@ -67,8 +68,10 @@ void InstallUpgradeOperations(PX_ITEM_DEF& record) {
 
 PX_FIRMWARE_DEF GamingFirmwareInfo(const PX_CHAR* path) {
   FirmwareImage image;
-  const LoadResult loaded = ReadFirmwareFile(core::TextFrom(path, kMaxPath), ConfiguredKey(), &image);
-  if (loaded != LoadResult::kLoaded || image.bytes.size() > kGamingFileLimit) {
+  // A gaming firmware file is at most 32 KB, container header included; a longer one
+  // is refused, never read in part.
+  const LoadResult loaded = ReadFirmwareFile(core::TextFrom(path, kMaxPath), ConfiguredKey(), &image, kGamingFileLimit);
+  if (loaded != LoadResult::kLoaded) {
     PX_FIRMWARE_DEF none{};
     none.no_identification = 1;
     return none;

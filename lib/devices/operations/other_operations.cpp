@@ -3,6 +3,7 @@
 // checksummed exchange), Mosart and Muchip (pairing).
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "devices/device_list.h"
 #include "devices/operations/device_session.h"
@@ -15,12 +16,19 @@ namespace px::devices {
 namespace {
 
 constexpr uint32_t kSignature33Length = 33;
-constexpr uint32_t kReport7Length = 35;
 constexpr uint8_t kReport7Id = 7;
 constexpr uint32_t kLoyalDelayMs = 20;
-constexpr uint32_t kMosartLength = 9;
 constexpr uint32_t kMosartStringIndex = 148;
 constexpr uint32_t kMosartStringWaitMs = 10;
+
+// A report of the interface's length of its kind, as the system takes no other
+// length; empty when the device gives none or one too short for `frame_bytes` bytes
+// after the identifier.
+std::vector<uint8_t> ReportOfLength(os::HidDevice& device, uint16_t os::HidCaps::*kind, size_t frame_bytes) {
+  os::HidCaps caps;
+  if (!device.Caps(&caps) || caps.*kind < 1 + frame_bytes) return {};
+  return std::vector<uint8_t>(caps.*kind, 0);
+}
 
 int Signature33ButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int) {
   DeviceSession session;
@@ -35,9 +43,12 @@ int Signature33ButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int)
 int Report7ButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int) {
   DeviceSession session;
   if (!OpenSession(unique_id, os::kHidOpenReadWrite, &session)) return kUnsupported;
-  uint8_t report[kReport7Length] = {kReport7Id};
-  PutBytes(report, {0x01, 0x0C, 0x12, 0x03, 0x05, static_cast<uint8_t>(mask)});
-  WriteOutput(*session.device, report, sizeof(report));
+  const uint8_t frame[] = {0x01, 0x0C, 0x12, 0x03, 0x05, static_cast<uint8_t>(mask)};
+  std::vector<uint8_t> report = ReportOfLength(*session.device, &os::HidCaps::output_length, sizeof(frame));
+  if (report.empty()) return kUnsupported;
+  report[0] = kReport7Id;
+  PutBytes(report.data(), frame, sizeof(frame));
+  WriteOutput(*session.device, report.data(), static_cast<uint32_t>(report.size()));
   return kDone;
 }
 
@@ -70,16 +81,21 @@ int MosartPairing(PX_HANDLE handle, uint8_t, int) {
   uint8_t ignored[64] = {};
   device.IndexedString(kMosartStringIndex, ignored, sizeof(ignored));
   Wait(kMosartStringWaitMs);
-  uint8_t report[kMosartLength] = {};
-  PutBytes(report, {0x00, 0x04, 0x3C});
-  device.SetFeature(report, sizeof(report));
+  const uint8_t frame[] = {0x00, 0x04, 0x3C};
+  std::vector<uint8_t> report = ReportOfLength(device, &os::HidCaps::feature_length, sizeof(frame));
+  if (report.empty()) return kNotPossible;
+  PutBytes(report.data(), frame, sizeof(frame));
+  device.SetFeature(report.data(), static_cast<uint32_t>(report.size()));
   return kDone;
 }
 
 int MuchipPairing(PX_HANDLE handle, uint8_t, int) {
-  uint8_t report[muchip::kReportLength] = {muchip::kReportId};
-  PutFrame(report, muchip::kPairing);
-  WriteOutput(*DeviceOf(handle), report, sizeof(report));
+  os::HidDevice& device = *DeviceOf(handle);
+  std::vector<uint8_t> report = ReportOfLength(device, &os::HidCaps::output_length, sizeof(muchip::kPairing));
+  if (report.empty()) return kNotPossible;
+  report[0] = muchip::kReportId;
+  PutFrame(report.data(), muchip::kPairing);
+  WriteOutput(device, report.data(), static_cast<uint32_t>(report.size()));
   return kDone;
 }
 

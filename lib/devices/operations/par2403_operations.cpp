@@ -12,6 +12,7 @@
 #include "devices/operations/par2403_link.h"
 #include "devices/protocols/exchange.h"
 #include "devices/protocols/par2403_frames.h"
+#include "devices/records.h"
 #include "devices/transport.h"
 
 namespace px::devices {
@@ -232,15 +233,39 @@ int PairedEepromWrite(const PX_ITEM_DEF& record, uint32_t address, const uint8_t
                       });
 }
 
+namespace {
+
+// The paired mouse whose logical record owns `image`: the TX entries are called with
+// the logical record's buffers, which tell the slot. Empty when none does.
+PX_ITEM_DEF PairedMouseOwning(const uint8_t* image) {
+  std::lock_guard<std::mutex> hold(ListLock());
+  for (const PX_ITEM_DEF& record : ListsLocked().logical) {
+    if (record.tx_index != 0 && image != nullptr && record.buffer_a == image) return record;
+  }
+  return EmptyRecord();
+}
+
+int TxReadEeprom(PX_HANDLE, uint32_t address, uint8_t* buffer, uint32_t length, uint8_t* image, uint8_t*) {
+  return PairedEepromRead(PairedMouseOwning(image), address, buffer, length);
+}
+
+int TxWriteEeprom(PX_HANDLE, uint32_t address, const uint8_t* buffer, uint32_t length, uint8_t* image, uint8_t*) {
+  return PairedEepromWrite(PairedMouseOwning(image), address, buffer, length);
+}
+
+}  // namespace
+
 void InstallPar2403Operations(PX_ITEM_DEF& record) {
   PX_DEVICE_OPERATIONS& operations = record.operations;
-  operations.start_pairing = StartPairing;
-  operations.set_button_mask = SetButtonMask;
-  operations.remove_tx = RemoveTx;
   operations.rf_test = RfTest;
   operations.read_eeprom = ReadEeprom;
   operations.write_eeprom = WriteEeprom;
-  if (record.type == PX_FAMILY_PAR2403_MOUSE) return;
+  if (record.type == PX_FAMILY_PAR2403_MOUSE) return;  // a single mouse pairs nothing
+  operations.start_pairing = StartPairing;
+  operations.set_button_mask = SetButtonMask;
+  operations.remove_tx = RemoveTx;
+  operations.tx_read_eeprom = TxReadEeprom;
+  operations.tx_write_eeprom = TxWriteEeprom;
   operations.tx_set_button_mask = TxSetButtonMask;
   operations.tx_set_pc_index = TxSetPcIndex;
   operations.tx_led_flash = TxLedFlash;

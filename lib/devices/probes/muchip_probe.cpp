@@ -38,14 +38,19 @@ void TakeRefreshed(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh) {
   listed.version = fresh.version;
 }
 
-// The greeting and the status query again, with 8-byte reports. A receiver that fails
-// part way leaves its record as it was.
+// The interface's report lengths fit the exchanges (the system takes no other length).
+bool UsableLengths(const os::HidCaps& caps) { return caps.input_length > 7 && caps.output_length > 6; }
+
+// The greeting and the status query again, with the interface's report lengths. A
+// receiver that fails part way leaves its record as it was.
 int MuchipRefresh(uint32_t unique_id) {
   DeviceSession session;
   if (!OpenSession(unique_id, os::kHidOpenReadWrite, &session)) return 0;
-  std::vector<uint8_t> reply(muchip::kReportLength);
-  if (!Ask(*session.device, muchip::kGreeting, muchip::kReportLength, reply) || !Greeted(reply)) return 0;
-  if (!Ask(*session.device, muchip::kStatusQuery, muchip::kReportLength, reply)) return 0;
+  os::HidCaps caps;
+  if (!session.device->Caps(&caps) || !UsableLengths(caps)) return 0;
+  std::vector<uint8_t> reply(caps.input_length);
+  if (!Ask(*session.device, muchip::kGreeting, caps.output_length, reply) || !Greeted(reply)) return 0;
+  if (!Ask(*session.device, muchip::kStatusQuery, caps.output_length, reply)) return 0;
   PX_ITEM_DEF fresh = session.record;
   fresh.status = reply[2];
   fresh.version = StatusVersion(reply);
@@ -59,7 +64,7 @@ bool ProbeMuchip(const std::u16string& path) {
   ProbeSession session;
   if (!session.Open(path, os::kHidOpenReadWrite, PX_FAMILY_NORDIC, true)) return false;
   const os::HidCaps& caps = session.caps;
-  if (caps.usage_page != 0xFF12 || caps.input_length <= 7 || caps.output_length <= 6) return false;
+  if (caps.usage_page != 0xFF12 || !UsableLengths(caps)) return false;
   std::vector<uint8_t> reply(caps.input_length);
   if (!Ask(session.device(), muchip::kGreeting, caps.output_length, reply) || !Greeted(reply)) return false;
   if (!Ask(session.device(), muchip::kStatusQuery, caps.output_length, reply)) return false;

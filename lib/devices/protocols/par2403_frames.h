@@ -7,6 +7,14 @@
 
 namespace px::devices::par2403 {
 
+// The identification, read by the probe and again by the refresh: indexed string 199,
+// 240 bytes, marked "AP" in bytes 2 and 3. Byte 8 (bit 7 masked) names the family:
+// 0 receiver (14), 1 single mouse (16), 2 receiver (15).
+constexpr uint32_t kIdentificationString = 199;
+constexpr uint32_t kIdentificationLength = 240;
+constexpr uint8_t kIdentificationMark[] = {'A', 'P'};
+constexpr uint32_t kTypeByte = 8;
+
 // Configuration access before and after every operation (command 0).
 constexpr uint8_t kOpenFrame[] = {0x00, 0x01, 0xA5};
 constexpr uint8_t kCloseFrame[] = {0x00, 0x00, 0xA5};

@@ -5,7 +5,7 @@
 #include "os/hid.h"
 #include "os/sim/devices/demo_devices.h"
 #include "os/sim/sim_hid.h"
-#include "pxlib.h"
+#include "pxlib_virtual.h"
 
 namespace {
 

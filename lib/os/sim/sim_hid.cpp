@@ -10,9 +10,14 @@ Text Lower(Text text) {
   return text;
 }
 
+// A handle behaves as the system's does where the library relies on it: one opened
+// without data access reads and writes no input or output report, and a report that is
+// shorter or longer than the interface's report length of its kind fails before it
+// reaches the device.
 class VirtualHandle : public os::HidDevice {
  public:
-  VirtualHandle(std::shared_ptr<VirtualDevice> device, int mode) : device_(std::move(device)) {
+  VirtualHandle(std::shared_ptr<VirtualDevice> device, int mode)
+      : device_(std::move(device)), data_access_(mode == os::kHidOpenReadWrite), lengths_(device_->ReportLengths()) {
     device_->HandleOpened(mode);
   }
   ~VirtualHandle() override { device_->HandleClosed(); }
@@ -25,10 +30,15 @@ class VirtualHandle : public os::HidDevice {
   bool IndexedString(uint32_t index, uint8_t* buffer, uint32_t size) override {
     return device_->IndexedString(index, buffer, size);
   }
-  bool GetFeature(uint8_t* report, uint32_t length) override { return device_->GetFeature(report, length); }
-  bool SetFeature(const uint8_t* report, uint32_t length) override { return device_->SetFeature(report, length); }
+  bool GetFeature(uint8_t* report, uint32_t length) override {
+    return length == lengths_.feature_length && device_->GetFeature(report, length);
+  }
+  bool SetFeature(const uint8_t* report, uint32_t length) override {
+    return length == lengths_.feature_length && device_->SetFeature(report, length);
+  }
 
   os::HidTransfer Read(uint8_t* buffer, uint32_t count, uint32_t wait_ms) override {
+    if (!data_access_ || count != lengths_.input_length) return {0, false};
     const os::HidTransfer transfer = device_->Read(buffer, count);
     // Nothing waiting: the read stays pending for the whole wait and is cancelled.
     if (transfer.incomplete) os::Current().clock->SleepMs(wait_ms);
@@ -36,7 +46,7 @@ class VirtualHandle : public os::HidDevice {
   }
 
   os::HidTransfer Write(const uint8_t* buffer, uint32_t count, uint32_t) override {
-    if (!device_->Write(buffer, count)) return {0, false};
+    if (!data_access_ || count != lengths_.output_length || !device_->Write(buffer, count)) return {0, false};
     return {count, false};
   }
 
@@ -44,6 +54,8 @@ class VirtualHandle : public os::HidDevice {
 
  private:
   std::shared_ptr<VirtualDevice> device_;
+  const bool data_access_;
+  const os::HidCaps lengths_;
 };
 
 }  // namespace

@@ -115,23 +115,46 @@ bool SimHooks::FeedForeground(os::WindowId window) {
 
 std::unique_ptr<os::MessageLoop> SimHooks::CreateMessageLoop() { return std::make_unique<SimMessageLoop>(*this); }
 
-intptr_t SimHooks::FeedMouse(const os::MouseHookMessage& message) {
-  os::MouseHookHandler handler;
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    handler = mouse_;
-  }
-  return handler == nullptr ? 0 : handler(message);
+uint32_t SimHooks::LowLevelHookTimeoutMs() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return timeout_ms_;
 }
 
-intptr_t SimHooks::FeedKey(const os::KeyHookMessage& message) {
-  os::KeyHookHandler handler;
+void SimHooks::SetLowLevelHookTimeout(uint32_t timeout_ms) {
+  std::lock_guard<std::mutex> hold(lock_);
+  timeout_ms_ = timeout_ms;
+}
+
+int SimHooks::TimedOutHooks() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return timed_out_;
+}
+
+// Calls the installed procedure of `slot`, timed on the clock; a procedure that overran
+// the time-out loses its hook (unless another was installed meanwhile).
+template <class Handler, class Message>
+intptr_t SimHooks::Feed(Handler SimHooks::*slot, const Message& message) {
+  Handler handler;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    handler = key_;
+    handler = this->*slot;
   }
-  return handler == nullptr ? 0 : handler(message);
+  if (handler == nullptr) return 0;
+  os::Clock& clock = *os::Current().clock;
+  const uint64_t start = clock.NowMs();
+  const intptr_t answer = handler(message);
+  const uint64_t took = clock.NowMs() - start;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (timeout_ms_ != 0 && took > timeout_ms_ && this->*slot == handler) {
+    this->*slot = nullptr;
+    ++timed_out_;
+  }
+  return answer;
 }
+
+intptr_t SimHooks::FeedMouse(const os::MouseHookMessage& message) { return Feed(&SimHooks::mouse_, message); }
+
+intptr_t SimHooks::FeedKey(const os::KeyHookMessage& message) { return Feed(&SimHooks::key_, message); }
 
 int SimHooks::InstalledHooks() {
   std::lock_guard<std::mutex> hold(lock_);

@@ -377,7 +377,14 @@ class SimHooks : public os::HookPort {
   os::HookId InstallForegroundHook(os::ForegroundHandler handler) override;
   void RemoveForegroundHook(os::HookId hook) override;
   std::unique_ptr<os::MessageLoop> CreateMessageLoop() override;
+  uint32_t LowLevelHookTimeoutMs() override;
 
+  // As Windows 7 and later do, a low-level hook whose procedure takes longer than the
+  // time-out on the clock is removed without notice (1000 ms until a test sets another;
+  // 0: none is removed).
+  void SetLowLevelHookTimeout(uint32_t timeout_ms);
+  // Hooks removed for their time-out so far.
+  int TimedOutHooks();
   // The hook's answer: 0 when the message passes (also when no hook is installed).
   intptr_t FeedMouse(const os::MouseHookMessage& message);
   intptr_t FeedKey(const os::KeyHookMessage& message);
@@ -393,6 +400,8 @@ class SimHooks : public os::HookPort {
 
  private:
   friend class SimMessageLoop;
+  template <class Handler, class Message>
+  intptr_t Feed(Handler SimHooks::*slot, const Message& message);
   void AddTicking(SimMessageLoop* loop);
   void RemoveTicking(SimMessageLoop* loop);
 
@@ -401,6 +410,8 @@ class SimHooks : public os::HookPort {
   os::KeyHookHandler key_ = nullptr;
   os::ForegroundHandler foreground_ = nullptr;
   bool refuse_ = false;
+  uint32_t timeout_ms_ = 1000;
+  int timed_out_ = 0;
   std::atomic<int> running_loops_{0};
   std::mutex ticking_lock_;
   std::vector<SimMessageLoop*> ticking_;

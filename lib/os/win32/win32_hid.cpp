@@ -1,12 +1,11 @@
 // The HID port on Windows: SetupDi on the HID interface class, CreateFile with
-// overlapped I/O, the HID class driver's HidD_* functions and HidP_GetCaps. With
-// PXLIB_VIRTUAL_DEVICES set, the virtual devices it names are listed beside the real ones.
+// overlapped I/O, the HID class driver's HidD_* functions and HidP_GetCaps. The
+// virtual devices that PXLIB_VIRTUAL_DEVICES names join them in os/hid_with_virtual_devices.
 #include "os/hid.h"
 
 #include <vector>
 
-#include "os/sim/devices/demo_devices.h"
-#include "os/sim/sim_hid.h"
+#include "os/hid_with_virtual_devices.h"
 #include "os/win32/win32_platform.h"
 
 #include <setupapi.h>
@@ -202,32 +201,6 @@ class WinHid : public HidPort {
   }
 };
 
-// The real devices and, beside them, the virtual devices the environment asks for.
-class WithVirtualDevices : public HidPort {
- public:
-  WithVirtualDevices(HidPort& real, sim::VirtualHidBus& bus) : real_(real), bus_(bus) {}
-
-  std::vector<HidInterface> Interfaces() override {
-    std::vector<HidInterface> interfaces = real_.Interfaces();
-    for (HidInterface& found : bus_.Interfaces()) interfaces.push_back(std::move(found));
-    return interfaces;
-  }
-
-  std::unique_ptr<HidDevice> Open(const Text& path, int mode, HidOpenResult* result) override {
-    return bus_.Find(path) != nullptr ? bus_.Open(path, mode, result) : real_.Open(path, mode, result);
-  }
-
-  std::vector<BluetoothDevice> BluetoothDevices() override {
-    std::vector<BluetoothDevice> devices = real_.BluetoothDevices();
-    for (BluetoothDevice& device : bus_.BluetoothDevices()) devices.push_back(std::move(device));
-    return devices;
-  }
-
- private:
-  HidPort& real_;
-  sim::VirtualHidBus& bus_;
-};
-
 }  // namespace
 }  // namespace px::os::win32
 
@@ -235,10 +208,7 @@ namespace px::os {
 
 HidPort& Hid() {
   static win32::WinHid real;
-  static win32::WithVirtualDevices mixed(real, sim::HidBus());
-  static const bool with_virtual = sim::AttachDemoDevicesFromEnvironment(sim::HidBus());
-  if (with_virtual) return mixed;
-  return real;
+  return WithConfiguredVirtualDevices(real);
 }
 
 }  // namespace px::os

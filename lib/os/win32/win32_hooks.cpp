@@ -1,5 +1,6 @@
 // Low-level hooks and thread message loops.
 #include <atomic>
+#include <cwchar>
 
 #include "os/win32/win32_platform.h"
 
@@ -135,5 +136,26 @@ void WinMessageLoop::Quit() {
 }
 
 std::unique_ptr<MessageLoop> WinHooks::CreateMessageLoop() { return std::make_unique<WinMessageLoop>(); }
+
+// The user's "LowLevelHooksTimeout" (a number or its text); Windows 10 takes at most
+// 1000 ms. Unset, the short default that Windows 7 used counts, so that a procedure
+// overrunning any of them is noticed.
+uint32_t WinHooks::LowLevelHookTimeoutMs() {
+  constexpr uint32_t kShortestDefaultMs = 300;
+  constexpr uint32_t kLongestMs = 1000;
+  DWORD number = 0;
+  DWORD size = sizeof(number);
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LowLevelHooksTimeout", RRF_RT_REG_DWORD, nullptr,
+                   &number, &size) != ERROR_SUCCESS) {
+    wchar_t text[16] = {};
+    size = sizeof(text);
+    if (RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LowLevelHooksTimeout", RRF_RT_REG_SZ, nullptr,
+                     text, &size) != ERROR_SUCCESS) {
+      return kShortestDefaultMs;
+    }
+    number = wcstoul(text, nullptr, 10);
+  }
+  return number == 0 ? kShortestDefaultMs : (number > kLongestMs ? kLongestMs : number);
+}
 
 }  // namespace px::os::win32

@@ -168,6 +168,7 @@ class WinHooks : public HookPort {
   HookId InstallForegroundHook(ForegroundHandler handler) override;
   void RemoveForegroundHook(HookId hook) override;
   std::unique_ptr<MessageLoop> CreateMessageLoop() override;
+  uint32_t LowLevelHookTimeoutMs() override;
 };
 
 class WinShell : public ShellPort {

@@ -16,9 +16,10 @@ namespace muchip = devices::muchip;
 
 }  // namespace
 
-VirtualMuchip::VirtualMuchip(Text path, Text container, bool nordic, uint16_t version, uint8_t fw_version)
+VirtualMuchip::VirtualMuchip(Text path, Text container, bool nordic, uint16_t version, uint8_t fw_version,
+                             uint16_t report_length)
     : VirtualDevice(std::move(path), std::move(container)), nordic_(nordic), version_(version),
-      fw_version_(fw_version) {}
+      fw_version_(fw_version), report_length_(std::max<uint16_t>(report_length, muchip::kReportLength)) {}
 
 void VirtualMuchip::DropAnswers(int count) {
   std::lock_guard<std::mutex> hold(lock());
@@ -36,7 +37,7 @@ int VirtualMuchip::Pairings() {
   return pairings_;
 }
 
-os::HidCaps VirtualMuchip::FirmwareCaps() const { return {0xFF12, 1, 8, 8, 0}; }
+os::HidCaps VirtualMuchip::FirmwareCaps() const { return {0xFF12, 1, report_length_, report_length_, 0}; }
 
 bool VirtualMuchip::FirmwareWrite(const uint8_t* buffer, uint32_t count) {
   if (count < 4 || buffer[0] != muchip::kReportId) return false;
@@ -48,7 +49,7 @@ bool VirtualMuchip::FirmwareWrite(const uint8_t* buffer, uint32_t count) {
     --drop_;
     return true;
   }
-  std::vector<uint8_t> reply(muchip::kReportLength, 0);
+  std::vector<uint8_t> reply(report_length_, 0);
   reply[0] = muchip::kReportId;
   reply[1] = buffer[1];
   switch (buffer[1]) {
@@ -78,7 +79,7 @@ bool VirtualMuchip::FirmwareWrite(const uint8_t* buffer, uint32_t count) {
 bool VirtualMuchip::FirmwareRead(uint8_t* buffer, uint32_t count) {
   if (replies_.empty()) return false;
   std::fill(buffer, buffer + count, 0);
-  std::copy(replies_.front().begin(), replies_.front().begin() + std::min<size_t>(count, muchip::kReportLength),
+  std::copy(replies_.front().begin(), replies_.front().begin() + std::min<size_t>(count, replies_.front().size()),
             buffer);
   replies_.pop_front();
   return true;

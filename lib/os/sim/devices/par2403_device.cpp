@@ -50,6 +50,10 @@ VirtualPar2403::VirtualPar2403(Text path, Text container, Par2403Identity identi
   for (size_t slot = 0; slot < identity.slots.size(); ++slot) settings_.Mouse(slot).linked = identity.slots[slot].linked;
 }
 
+void VirtualPar2403::ChangeIdentity(const Par2403Identity& identity) {
+  SetIndexedString(199, IdentificationString(identity));
+}
+
 os::HidCaps VirtualPar2403::FirmwareCaps() const { return {1, 2, 5, 0, 65}; }
 
 bool VirtualPar2403::ChecksumValid(const uint8_t* command) const { return XorOf(command, 1, 64) == 0; }

@@ -9,11 +9,13 @@ namespace px::sim {
 VirtualReport7::VirtualReport7(Text path, Text container, Report7Identity identity)
     : VirtualDevice(std::move(path), std::move(container)), identity_(identity) {}
 
-os::HidCaps VirtualReport7::FirmwareCaps() const { return {0xFF31, 1, 35, 35, 0}; }
+os::HidCaps VirtualReport7::FirmwareCaps() const {
+  return {0xFF31, 1, identity_.report_length, identity_.report_length, 0};
+}
 
 bool VirtualReport7::FirmwareWrite(const uint8_t* buffer, uint32_t count) {
   if (count < 17 || buffer[0] != 7) return false;
-  std::vector<uint8_t> reply(35, 0);
+  std::vector<uint8_t> reply(std::max<size_t>(identity_.report_length, 20), 0);
   reply[0] = 7;
   reply[1] = 0x12;
   reply[2] = 'B';

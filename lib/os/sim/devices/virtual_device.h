@@ -66,6 +66,8 @@ class VirtualDevice {
   int OpenHandles();
 
   // --- Called by the bus's handles ------------------------------------------
+  // The report lengths the handles hold every transfer to; not a call to the device.
+  os::HidCaps ReportLengths() const { return FirmwareCaps(); }
   bool Caps(os::HidCaps* caps);
   bool Attributes(os::HidAttributes* attributes);
   bool String(os::HidString which, uint8_t* buffer, uint32_t size);

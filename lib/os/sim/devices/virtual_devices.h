@@ -122,6 +122,8 @@ class VirtualPar2403 : public FeatureDevice {
   VirtualPar2403(Text path, Text container, Par2403Identity identity = {});
   // Settings, EEPROM, paired mice and loader; use while no exchange runs.
   Par2403SettingsFirmware& Settings() { return settings_; }
+  // Answers the identification with `identity` from now on (reports keep their kind).
+  void ChangeIdentity(const Par2403Identity& identity);
 
   // Vendor reports for a paired mouse (receivers; `slot` 1 to 5) or for the single mouse
   // (slot 0). SetButton presses the buttons of the mouse in slot 1.
@@ -206,7 +208,7 @@ class VirtualSignature33 : public FeatureDevice {
 // ---- Mosart receiver (family 7): feature report 1 of 9 bytes; "Mosart" or "MO8" (Win8).
 class VirtualMosart : public FeatureDevice {
  public:
-  VirtualMosart(Text path, Text container, bool win8, uint8_t fw_version = 23);
+  VirtualMosart(Text path, Text container, bool win8, uint8_t fw_version = 23, uint16_t feature_length = 9);
 
  protected:
   os::HidCaps FirmwareCaps() const override;
@@ -215,6 +217,7 @@ class VirtualMosart : public FeatureDevice {
  private:
   bool win8_;
   uint8_t fw_version_;
+  uint16_t feature_length_;
 };
 
 // ---- G4 gaming mouse (family 5): feature report 0, 9 bytes, XOR checksum except
@@ -279,6 +282,7 @@ struct Report7Identity {
   uint8_t sensor_index = 2;
   uint16_t rate = 1250;
   std::array<uint8_t, 6> bt_address = {0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5};
+  uint16_t report_length = 35;  // input and output reports
 };
 
 class VirtualReport7 : public VirtualDevice {
@@ -310,7 +314,8 @@ class VirtualReport7 : public VirtualDevice {
 // report 1, 8 bytes each.
 class VirtualMuchip : public VirtualDevice {
  public:
-  VirtualMuchip(Text path, Text container, bool nordic, uint16_t version = 0x0102, uint8_t fw_version = 17);
+  VirtualMuchip(Text path, Text container, bool nordic, uint16_t version = 0x0102, uint8_t fw_version = 17,
+                uint16_t report_length = 8);
   // The next `count` writes get no answer.
   void DropAnswers(int count);
   // What the status query answers from now on.
@@ -327,6 +332,7 @@ class VirtualMuchip : public VirtualDevice {
   bool nordic_;
   uint16_t version_;
   uint8_t fw_version_;
+  uint16_t report_length_;
   uint8_t status_ = 0x05;
   int drop_ = 0;
   int pairings_ = 0;
