@@ -70,6 +70,11 @@ PX_MENU_BUTTON_DATA RingMenu::Slot(int slot) const {
   return slot >= 0 && slot < kSlots ? slots_[slot] : PX_MENU_BUTTON_DATA{};
 }
 
+std::array<PX_MENU_BUTTON_DATA, kSlots> RingMenu::AllSlots() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return slots_;
+}
+
 std::vector<PX_MENU_BUTTON_DATA> RingMenu::Items() const {
   std::lock_guard<std::mutex> hold(lock_);
   return items_;

@@ -33,6 +33,7 @@ class RingMenu {
   // The choices in slot order, copied under the lock.
   std::vector<std::pair<int, PX_MENU_USER_DATA>> Choices() const;
   PX_MENU_BUTTON_DATA Slot(int slot) const;
+  std::array<PX_MENU_BUTTON_DATA, kSlots> AllSlots() const;
   std::vector<PX_MENU_BUTTON_DATA> Items() const;
   uint32_t CustomKeyPosition() const;
 
