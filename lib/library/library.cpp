@@ -30,13 +30,16 @@ Library::Library(os::Platform& os, os::ThreadPort& threads)
     : notices_(os, threads),
       panel_(os, threads),
       ring_events_(os, threads),
+      ring_picker_(ring::Ring(), ring::Catalogue(), os::PopupMenus(), os::AppSources(), ring_events_),
       ring_(os, threads, ring::Ring(), ring_events_),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
       mouse_hook_("mouse hook", input::RunMouseHook, os, threads),
       keyboard_hook_("keyboard hook", input::RunKeyboardHook, os, threads),
-      foreground_("foreground tracking", input::TrackForeground, os, threads) {}
+      foreground_("foreground tracking", input::TrackForeground, os, threads) {
+  ring_.SetPicker(&ring_picker_);
+}
 
 bool Library::Start() {
   if (StartWindows() && action_worker_.Start() && StartInput()) return true;

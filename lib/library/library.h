@@ -12,6 +12,7 @@
 #include "os/platform.h"
 #include "os/threads.h"
 #include "ring/ring_events.h"
+#include "ring/ring_picker.h"
 #include "ring/ring_window.h"
 #include "tools/notices/notifier.h"
 
@@ -51,6 +52,7 @@ class Library {
   tools::Notifier notices_;                   // notification label
   actions::panel::AdjustmentPanel panel_;     // adjustment panel
   ring::RingHandler ring_events_;             // what the ring's events do
+  ring::RingPicker ring_picker_;              // the ring's right-click picker
   ring::RingWindow ring_;                     // ring menu
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling

@@ -244,14 +244,9 @@ std::vector<PX_MENU_BUTTON_DATA> AppCatalogue::Items() const {
   return items_;
 }
 
-void AppCatalogue::MergeInto(std::vector<PX_MENU_BUTTON_DATA>& items) {
+void AppCatalogue::MergeInto(RingMenu& menu) {
   Build();
-  const bool has_application = std::any_of(items.begin(), items.end(), [](const PX_MENU_BUTTON_DATA& item) {
-    return item.define.type == kTypeApplication;
-  });
-  if (has_application) return;
-  std::lock_guard<std::mutex> hold(lock_);
-  items.insert(items.end(), items_.begin(), items_.end());
+  menu.MergeApplications(Items());
 }
 
 int AppCatalogue::GroupOf(const PX_MENU_BUTTON_DATA& item) {
@@ -274,6 +269,11 @@ void AppCatalogue::Complete(PX_MENU_BUTTON_DATA& item) {
   if (item.image == nullptr) item.image = item.image_alt = sources_.ProgramIcon(path);
   const Text description = VersionText(sources_, path, u"FileDescription");
   if (!description.empty()) SetText(item.name, std::size(item.name), description);
+}
+
+AppCatalogue& Catalogue() {
+  static AppCatalogue* catalogue = new AppCatalogue(os::AppSources());  // read by threads until the process ends
+  return *catalogue;
 }
 
 void AppCatalogue::Reset() {

@@ -12,10 +12,10 @@
 
 #include "os/app_sources.h"
 #include "pxlib.h"
+#include "ring/ring_menu.h"
 
 namespace px::ring {
 
-constexpr uint8_t kTypeApplication = 41;
 constexpr int kNoMaker = -1;
 constexpr int kMakerGroups = 9;
 // Paths, names and registry texts longer than this are skipped.
@@ -48,8 +48,9 @@ class AppCatalogue {
   void Build();
   bool Built() const { return built_.load(); }
   std::vector<PX_MENU_BUTTON_DATA> Items() const;
-  // Builds, then appends the catalogue to `items` unless they hold an application item.
-  void MergeInto(std::vector<PX_MENU_BUTTON_DATA>& items);
+  // Builds, then appends the catalogue to the ring's item list unless it holds an
+  // application item.
+  void MergeInto(RingMenu& menu);
   // An application item's maker group, read once per program path.
   int GroupOf(const PX_MENU_BUTTON_DATA& item);
   // Completes an application item: its icon when it has none, its program's file
@@ -71,6 +72,9 @@ class AppCatalogue {
   std::mutex groups_lock_;
   std::map<os::Text, int> groups_;
 };
+
+// The catalogue of this process, over the platform's program records.
+AppCatalogue& Catalogue();
 
 // Fills an item's text fields, cut to fit with a terminating zero.
 void SetText(PX_CHAR* field, size_t capacity, const os::Text& text);

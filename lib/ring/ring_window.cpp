@@ -164,7 +164,7 @@ void RingWindow::RightDown(os::Point screen) {
   if (slot == 0 || picker_ == nullptr) return;
   Report(kHoverChanged, slot);
   menu_.SetLocked(true);
-  picker_->OpenPicker(slot, screen);
+  picker_->OpenPicker(slot, screen, model_.size());
   menu_.SetLocked(false);
   model_.PickerClosed(os_.clock->NowMs());
   if (model_.visible()) Present();

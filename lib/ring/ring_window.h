@@ -24,8 +24,9 @@ namespace px::ring {
 class PickerOpener {
  public:
   virtual ~PickerOpener() = default;
-  // Lets the user choose for ring slot `slot` (1 to 9) with the picker at `screen`.
-  virtual void OpenPicker(int slot, os::Point screen) = 0;
+  // Lets the user choose for ring slot `slot` (1 to 9) with the picker at `screen`,
+  // sized for a ring of `ring_size`.
+  virtual void OpenPicker(int slot, os::Point screen, int ring_size) = 0;
 };
 
 class RingWindow : public actions::RingControl, private os::WindowHandler {

@@ -14,6 +14,7 @@
 
 #include "core/text.h"
 #include "os/sim/sim_platform.h"
+#include "os/sim/sim_ring_ports.h"
 #include "ring/app_catalogue.h"
 
 namespace px::test {
@@ -24,93 +25,25 @@ using ::testing::ElementsAre;
 
 std::string Narrow(const Text& text) { return {text.begin(), text.end()}; }
 
-std::vector<uint8_t> Bytes(const Text& text, bool terminated = true) {
-  std::vector<uint8_t> bytes;
-  for (char16_t unit : text) {
-    bytes.push_back(static_cast<uint8_t>(unit & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(unit >> 8));
-  }
-  if (terminated) bytes.insert(bytes.end(), {0, 0});
-  return bytes;
-}
+using sim::TextBytes;
 
-// A machine's program records, in memory.
-class FakeSources : public os::AppSourcePort {
+// The simulated program records, with a gate that holds a build inside its last source.
+class GatedSources : public sim::SimAppSources {
  public:
-  Text CommonProgramsFolder() override { return u"C:\\ProgramData\\Programs"; }
-  Text UserProgramsFolder() override { return u"C:\\Users\\me\\Programs"; }
-  bool ListFolder(const Text& folder, std::vector<os::FolderEntry>* entries) override {
-    ++folder_reads;
-    auto found = folders.find(folder);
-    if (found == folders.end()) return false;
-    *entries = found->second;
-    return true;
-  }
-  bool ResolveShortcut(const Text& shortcut, Text* target) override {
-    auto found = shortcuts.find(shortcut);
-    if (found == shortcuts.end()) return false;
-    *target = found->second;
-    return true;
-  }
-  bool FileExists(const Text& path) override { return files.count(path) != 0; }
-  Text ExpandEnvironment(const Text& text) override {
-    Text expanded = text;
-    const Text variable = u"%ProgramFiles%";
-    const size_t at = expanded.find(variable);
-    if (at != Text::npos) expanded.replace(at, variable.size(), u"C:\\Program Files");
-    return expanded;
-  }
-  std::vector<Text> SubkeyNames(os::RegistryRoot root, const Text& key) override {
-    std::vector<Text> names;
-    for (const auto& [where, value] : values) {
-      if (where.first == root && where.second.rfind(key + u"\\", 0) == 0) names.push_back(where.second.substr(key.size() + 1));
-    }
-    return names;
-  }
-  bool ReadDefaultValue(os::RegistryRoot root, const Text& key, uint32_t max_bytes, os::RegistryValue* value) override {
-    auto found = values.find({root, key});
-    if (found == values.end() || found->second.bytes.size() > max_bytes) return false;
-    *value = found->second;
-    return true;
-  }
-  bool ReadVersionValue(const Text& path, const Text& sub_block, std::vector<uint8_t>* bytes) override {
-    auto found = versions.find({path, sub_block});
-    if (found == versions.end()) return false;
-    *bytes = found->second;
-    return true;
-  }
   std::vector<os::AppFolderItem> AppsFolderItems() override {
-    std::unique_lock<std::mutex> hold(gate_lock);
-    gate_reached = true;
-    gate_changed.notify_all();
-    gate_changed.wait(hold, [this] { return gate_open; });
-    return apps;
+    {
+      std::unique_lock<std::mutex> hold(gate_lock);
+      gate_reached = true;
+      gate_changed.notify_all();
+      gate_changed.wait(hold, [this] { return gate_open; });
+    }
+    return SimAppSources::AppsFolderItems();
   }
-  PX_PICTURE* ProgramIcon(const Text& path) override { return no_icon.count(path) != 0 ? nullptr : &icon; }
-  PX_PICTURE* GenericProgramIcon() override { return &icon; }
 
-  void AddValue(const Text& subkey, uint32_t type, std::vector<uint8_t> bytes,
-                os::RegistryRoot root = os::RegistryRoot::kMachine) {
-    values[{root, Text(u"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\") + subkey}] = {type, std::move(bytes)};
-  }
-  void AddShortcut(const Text& folder, const Text& name, const Text& target) {
-    folders[folder].push_back({name, false, false});
-    shortcuts[folder + u"\\" + name] = target;
-  }
   void SetDescription(const Text& path, std::vector<uint8_t> translation, const Text& sub_block, const Text& text) {
-    versions[{path, u"\\VarFileInfo\\Translation"}] = std::move(translation);
-    versions[{path, sub_block}] = Bytes(text);
+    SetVersionValue(path, u"\\VarFileInfo\\Translation", std::move(translation));
+    SetVersionValue(path, sub_block, TextBytes(text));
   }
-
-  std::map<Text, std::vector<os::FolderEntry>> folders;
-  std::map<Text, Text> shortcuts;
-  std::set<Text> files;
-  std::map<std::pair<os::RegistryRoot, Text>, os::RegistryValue> values;
-  std::map<std::pair<Text, Text>, std::vector<uint8_t>> versions;
-  std::vector<os::AppFolderItem> apps;
-  std::set<Text> no_icon;
-  PX_PICTURE icon{32, 32};
-  int folder_reads = 0;
 
   std::mutex gate_lock;
   std::condition_variable gate_changed;
@@ -179,45 +112,48 @@ TEST(AppCatalogueRulesTest, MakerGroups) {
 class AppCatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const Text common = u"C:\\ProgramData\\Programs", user = u"C:\\Users\\me\\Programs";
-    sources.files = {u"C:\\Apps\\Editor\\editor.exe", u"C:\\Program Files\\Viewer\\viewer.exe",
-                     u"C:\\Odd\\odd.exe", u"C:\\Q\\quoted.exe", u"C:\\Apps\\Game\\game.exe",
-                     u"C:\\Apps\\Plain\\plain.exe"};
+    const Text common = sim::SimAppSources::kCommonPrograms, user = sim::SimAppSources::kUserPrograms;
+    for (const Text& file : {u"C:\\Apps\\Editor\\editor.exe", u"C:\\Program Files\\Viewer\\viewer.exe",
+                             u"C:\\Odd\\odd.exe", u"C:\\Q\\quoted.exe", u"C:\\Apps\\Game\\game.exe",
+                             u"C:\\Apps\\Plain\\plain.exe"}) {
+      sources.AddFile(file);
+    }
     sources.AddShortcut(common, u"Editor.lnk", u"C:\\Apps\\Editor\\editor.exe");
-    sources.AddShortcut(common, u"Broken.lnk", u"");  // resolves to nothing usable
-    sources.shortcuts.erase(common + u"\\Broken.lnk");
+    sources.AddEntry(common, {u"Broken.lnk", false, false});  // resolves to nothing
     sources.AddShortcut(common, u"Missing.lnk", u"C:\\Gone\\gone.exe");
     sources.AddShortcut(common, u"Readme.lnk", u"C:\\Apps\\Editor\\readme.txt");
-    sources.folders[common].push_back({u"readme.txt", false, false});
-    sources.folders[common].push_back({u"Games", true, false});
+    sources.AddEntry(common, {u"readme.txt", false, false});
+    sources.AddFolder(common, u"Games");
     sources.AddShortcut(common + u"\\Games", u"Game.lnk", u"C:\\Apps\\Game\\game.exe");
     sources.AddShortcut(common + u"\\Games", u"Uninstall Game.lnk", u"C:\\Apps\\Game\\game.exe");
     // A junction back to the top: never followed.
-    sources.folders[common].push_back({u"Loop", true, true});
-    sources.folders[common + u"\\Loop"] = sources.folders[common];
+    sources.AddFolder(common, u"Loop", true);
+    sources.AddShortcut(common + u"\\Loop", u"Looped.lnk", u"C:\\Apps\\Plain\\plain.exe");
     sources.AddShortcut(user, u"Editor Again.lnk", u"C:\\APPS\\EDITOR\\EDITOR.EXE");
     sources.AddShortcut(user, u"Plain.lnk", u"C:\\Apps\\Plain\\plain.exe");
-    sources.no_icon.insert(u"C:\\Apps\\Plain\\plain.exe");
+    sources.NoIcon(u"C:\\Apps\\Plain\\plain.exe");
 
-    sources.AddValue(u"editor.exe", os::kRegistryText, Bytes(u"\"C:\\Apps\\Editor\\editor.exe\""));
-    sources.AddValue(u"viewer.exe", os::kRegistryExpandableText, Bytes(u"%ProgramFiles%\\Viewer\\viewer.exe"));
+    sources.AddAppPath(u"editor.exe", os::kRegistryText, TextBytes(u"\"C:\\Apps\\Editor\\editor.exe\""));
+    sources.AddAppPath(u"viewer.exe", os::kRegistryExpandableText, TextBytes(u"%ProgramFiles%\\Viewer\\viewer.exe"));
     sources.SetDescription(u"C:\\Program Files\\Viewer\\viewer.exe", {0x09, 0x04, 0xB0, 0x04},
                            u"\\StringFileInfo\\040904b0\\FileDescription", u"Picture Viewer");
-    std::vector<uint8_t> unterminated = Bytes(u"C:\\Odd\\odd.exe", false);
+    std::vector<uint8_t> unterminated = TextBytes(u"C:\\Odd\\odd.exe", false);
     unterminated.push_back(0x43);  // half a character at the end
-    sources.AddValue(u"odd.exe", os::kRegistryText, unterminated);
+    sources.AddAppPath(u"odd.exe", os::kRegistryText, unterminated);
     sources.SetDescription(u"C:\\Odd\\odd.exe", {0x09, 0x04}, u"\\StringFileInfo\\04090000\\FileDescription",
                            u"Too Short To Name");
-    sources.AddValue(u"quoted.exe", os::kRegistryText, Bytes(u"  \"C:\\Q\\quoted.exe\"  "));
-    sources.AddValue(u"long.exe", os::kRegistryText, Bytes(u"C:\\" + Text(300, u'x') + u".exe"));
-    sources.files.insert(u"C:\\" + Text(300, u'x') + u".exe");
-    sources.AddValue(u"number.exe", 4, {1, 0, 0, 0});
-    sources.AddValue(u"notes.txt", os::kRegistryText, Bytes(u"C:\\Apps\\Editor\\editor.exe"));
-    sources.AddValue(u"game.exe", os::kRegistryText, Bytes(u"C:\\Apps\\Game\\game.exe"), os::RegistryRoot::kUser);
+    sources.AddAppPath(u"quoted.exe", os::kRegistryText, TextBytes(u"  \"C:\\Q\\quoted.exe\"  "));
+    const Text long_path = u"C:\\" + Text(300, u'x') + u".exe";
+    sources.AddAppPath(u"long.exe", os::kRegistryText, TextBytes(long_path));
+    sources.AddFile(long_path);
+    sources.AddAppPath(u"number.exe", 4, {1, 0, 0, 0});
+    sources.AddAppPath(u"notes.txt", os::kRegistryText, TextBytes(u"C:\\Apps\\Editor\\editor.exe"));
+    sources.AddAppPath(u"game.exe", os::kRegistryText, TextBytes(u"C:\\Apps\\Game\\game.exe"),
+                       os::RegistryRoot::kUser);
 
-    sources.apps = {{u"Calculator", u"Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"},
-                    {u"Calculator", u"Another.Calculator!App"},
-                    {u"Settings Host", u"Windows.Settings"}};
+    sources.AddApp({u"Calculator", u"Microsoft.WindowsCalculator_8wekyb3d8bbwe!App"});
+    sources.AddApp({u"Calculator", u"Another.Calculator!App"});
+    sources.AddApp({u"Settings Host", u"Windows.Settings"});
   }
 
   std::vector<std::string> Names(const std::vector<PX_MENU_BUTTON_DATA>& items) {
@@ -226,7 +162,7 @@ class AppCatalogueTest : public ::testing::Test {
     return names;
   }
 
-  FakeSources sources;
+  GatedSources sources;
   ring::AppCatalogue catalogue{sources};
 };
 
@@ -238,37 +174,43 @@ TEST_F(AppCatalogueTest, EveryProgramOnceSortedByName) {
   for (const PX_MENU_BUTTON_DATA& item : items) {
     urls.push_back(Narrow(core::TextFrom(item.define.url, 256)));
     EXPECT_EQ(item.define.type, ring::kTypeApplication);
-    EXPECT_EQ(item.image, &sources.icon);
-    EXPECT_EQ(item.image_alt, &sources.icon);
+    EXPECT_EQ(item.image, sources.Icon());
+    EXPECT_EQ(item.image_alt, sources.Icon());
     EXPECT_EQ(item.default_ring, 0);
   }
   EXPECT_THAT(urls, ElementsAre("shell:AppsFolder\\Microsoft.WindowsCalculator_8wekyb3d8bbwe!App",
                                 "C:\\Apps\\Editor\\editor.exe", "C:\\Apps\\Game\\game.exe", "C:\\Odd\\odd.exe",
                                 "C:\\Program Files\\Viewer\\viewer.exe", "C:\\Q\\quoted.exe"));
-  const int reads = sources.folder_reads;
+  const int reads = sources.FolderReads();
   catalogue.Build();
-  EXPECT_EQ(sources.folder_reads, reads) << "built once";
+  EXPECT_EQ(sources.FolderReads(), reads) << "built once";
 }
 
 TEST_F(AppCatalogueTest, DeepFoldersStopAtTheDepthLimit) {
-  Text folder = u"C:\\Users\\me\\Programs";
+  Text folder = sim::SimAppSources::kUserPrograms;
   for (int depth = 1; depth <= ring::kMaxFolderDepth + 2; ++depth) {
-    sources.folders[folder].push_back({u"Deeper", true, false});
+    sources.AddFolder(folder, u"Deeper");
     folder += u"\\Deeper";
   }
-  sources.AddShortcut(folder, u"Deep.lnk", u"C:\\Apps\\Plain\\plain.exe");
-  sources.no_icon.clear();
+  sources.AddShortcut(folder, u"Deep.lnk", u"C:\\Apps\\Deep\\deep.exe");
+  sources.AddFile(u"C:\\Apps\\Deep\\deep.exe");
+  Text shallow = sim::SimAppSources::kUserPrograms;
+  for (int depth = 1; depth <= ring::kMaxFolderDepth; ++depth) shallow += u"\\Deeper";
+  sources.AddShortcut(shallow, u"Shallow.lnk", u"C:\\Apps\\Shallow\\shallow.exe");
+  sources.AddFile(u"C:\\Apps\\Shallow\\shallow.exe");
   catalogue.Build();
   EXPECT_THAT(Names(catalogue.Items()), ::testing::Not(::testing::Contains("Deep")));
-  EXPECT_THAT(Names(catalogue.Items()), ::testing::Contains("Plain"));
+  EXPECT_THAT(Names(catalogue.Items()), ::testing::Contains("Shallow")) << "as deep as the limit";
 }
 
 TEST_F(AppCatalogueTest, MergesOnlyIntoAListWithoutPrograms) {
-  std::vector<PX_MENU_BUTTON_DATA> functions(2);
-  catalogue.MergeInto(functions);
-  EXPECT_EQ(functions.size(), 8u);
-  catalogue.MergeInto(functions);
-  EXPECT_EQ(functions.size(), 8u) << "the list holds programs now";
+  ring::RingMenu menu;
+  const PX_MENU_BUTTON_DATA functions[2] = {};
+  menu.SetItems(functions, 2);
+  catalogue.MergeInto(menu);
+  EXPECT_EQ(menu.Items().size(), 8u);
+  catalogue.MergeInto(menu);
+  EXPECT_EQ(menu.Items().size(), 8u) << "the list holds programs now";
 }
 
 TEST_F(AppCatalogueTest, CompletesApplicationItemsWithIconAndDescription) {
@@ -278,7 +220,7 @@ TEST_F(AppCatalogueTest, CompletesApplicationItemsWithIconAndDescription) {
   ring::SetText(item.define.url, 256, u"C:\\Program Files\\Viewer\\viewer.exe");
   catalogue.Complete(item);
   EXPECT_EQ(Narrow(core::TextFrom(item.name, 260)), "Picture Viewer");
-  EXPECT_EQ(item.image, &sources.icon);
+  EXPECT_EQ(item.image, sources.Icon());
   PX_MENU_BUTTON_DATA plain = item;
   plain.image = nullptr;
   ring::SetText(plain.name, 260, u"plain");
@@ -297,8 +239,8 @@ TEST_F(AppCatalogueTest, ReadersWaitForTheWholeCatalogue) {
     sources.gate_changed.wait(hold, [this] { return sources.gate_reached; });
   }
   EXPECT_FALSE(catalogue.Built()) << "not built before the last source was read";
-  std::vector<PX_MENU_BUTTON_DATA> list;
-  std::thread picker([&] { catalogue.MergeInto(list); });
+  ring::RingMenu menu;
+  std::thread picker([&] { catalogue.MergeInto(menu); });
   {
     std::lock_guard<std::mutex> hold(sources.gate_lock);
     sources.gate_open = true;
@@ -307,7 +249,7 @@ TEST_F(AppCatalogueTest, ReadersWaitForTheWholeCatalogue) {
   builder.join();
   picker.join();
   EXPECT_TRUE(catalogue.Built());
-  EXPECT_EQ(list.size(), 6u);
+  EXPECT_EQ(menu.Items().size(), 6u);
 }
 
 }  // namespace

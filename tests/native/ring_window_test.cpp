@@ -14,9 +14,12 @@
 #include "core/settings.h"
 #include "input/close_tools.h"
 #include "os/sim/sim_platform.h"
+#include "os/sim/sim_ring_ports.h"
 #include "ring/ring_events.h"
 #include "ring/ring_geometry.h"
 #include "ring/ring_menu.h"
+#include "ring/picker_menu.h"
+#include "ring/ring_picker.h"
 #include "ring/ring_window.h"
 
 namespace px::test {
@@ -63,6 +66,9 @@ class RingWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim.Reset();
+    sim::SimApps().Reset();
+    sim::SimMenus().Reset();
+    ring::Catalogue().Reset();
     ring::Ring().Reset();
     actions::Modes().wheel_mode.store(0);
     sim.desktop.AddMonitor({0, 0, {1920, 1080, 0}, 100, 0});
@@ -78,6 +84,7 @@ class RingWindowTest : public ::testing::Test {
     PX_MENU_BUTTON_DATA locked = items[3];
     locked.no_hit = 1;
     PX_SetMenuItem(3, &locked);
+    ring.SetPicker(&picker);
     ASSERT_TRUE(ring.Start());
     actions::SetRingControl(&ring);
     input::AddCloseStep(actions::HideShowingRing);
@@ -92,6 +99,8 @@ class RingWindowTest : public ::testing::Test {
     EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u);
     EXPECT_EQ(sim.windows.TakeViolations(), std::vector<std::string>());
     ring::Ring().Reset();
+    sim::SimApps().Reset();
+    sim::SimMenus().Reset();
   }
 
   // The centre of ring slot `slot` on the screen (0: the ring's centre).
@@ -129,6 +138,8 @@ class RingWindowTest : public ::testing::Test {
   sim::SimPlatform& sim = sim::Sim();
   ring::RingHandler handler{os::Current(), os::Threads()};
   RecordingSink events{handler};
+  ring::AppCatalogue catalogue{sim::SimApps()};
+  ring::RingPicker picker{ring::Ring(), catalogue, sim::SimMenus(), sim::SimApps(), events};
   ring::RingWindow ring{os::Current(), os::Threads(), ring::Ring(), events};
   os::WindowId window = 0;
   os::Point centre{960, 540};
@@ -297,6 +308,97 @@ TEST_F(RingWindowTest, AHostMenuCallbackTakesOverPickedSlotsAndTheWheel) {
   sim.clock.SleepMs(1000);
   EXPECT_EQ(sim.threads.Running(), 1) << "no action thread: only the ring's own";
   EXPECT_TRUE(sim.input.Records().empty());
+}
+
+// The picker answers with the entry whose label is `name`, searched through submenus.
+sim::SimPopupMenus::Answer Pick(const std::u16string& name) {
+  return [name](const std::vector<os::MenuEntry>&) -> uint32_t {
+    const std::vector<PX_MENU_BUTTON_DATA> items = ring::Ring().Items();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (std::u16string(reinterpret_cast<const char16_t*>(items[i].name)) == name) return static_cast<uint32_t>(i + 1);
+    }
+    return 0;
+  };
+}
+
+TEST_F(RingWindowTest, ARightClickOpensThePickerAndTheChoiceLandsOnTheSlot) {
+  const os::WindowId host = sim.desktop.AddWindow({});
+  core::Settings().app_window.store(reinterpret_cast<PX_HWND>(host));
+  sim::SimApps().AddApp({u"Sketch", u"Sketch!App"});
+  OpenRing();
+  sim.desktop.TakePostedMessages();
+  events.Take();
+  sim::SimMenus().AnswerWith(Pick(u"Sketch"));
+  Pointer(os::PointerAction::kDown, SlotPoint(6), os::PointerButton::kRight);
+  EXPECT_EQ(sim::SimMenus().Tracked(), 1);
+  EXPECT_EQ(sim::SimMenus().LastPoint().x, SlotPoint(6).x);
+  EXPECT_EQ(ring::Ring().Items().size(), 6u) << "the installed programs were merged in";
+  const PX_MENU_BUTTON_DATA slot = ring::Ring().Slot(6);
+  EXPECT_EQ(slot.define.type, ring::kTypeApplication);
+  EXPECT_EQ(slot.image, sim::SimApps().Icon());
+  const std::vector<PX_MENU_SLOT_CHOICE> choices = [] {
+    std::vector<PX_MENU_SLOT_CHOICE> all(10);
+    all.resize(static_cast<size_t>(PX_GetMenuItems(all.data(), 10)));
+    return all;
+  }();
+  ASSERT_FALSE(choices.empty());
+  EXPECT_EQ(choices.back().slot, 6);
+  EXPECT_EQ(choices.back().choice.index, 5u) << "the program's place in the item list";
+  const std::vector<sim::PostedMessage> posted = sim.desktop.TakePostedMessages();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].message, ring::kChoiceChangedMessage);
+  EXPECT_THAT(events.Take(), ElementsAre("1:6", "4:6", "1:6"));
+  EXPECT_FALSE(ring::Ring().Locked()) << "unlocked once the picker closed";
+
+  // A click right after the picker closed is the picker's own.
+  Pointer(os::PointerAction::kDown, SlotPoint(1), os::PointerButton::kLeft);
+  EXPECT_TRUE(ring.Showing());
+  sim.clock.SleepMs(ring::kAfterPickerMs + 1);
+  Pointer(os::PointerAction::kDown, SlotPoint(1), os::PointerButton::kLeft);
+  EXPECT_FALSE(ring.Showing());
+}
+
+TEST_F(RingWindowTest, ThePickersOtherAnswers) {
+  const os::WindowId host = sim.desktop.AddWindow({});
+  core::Settings().app_window.store(reinterpret_cast<PX_HWND>(host));
+  const PX_MENU_BUTTON_DATA before = ring::Ring().Slot(5);
+  OpenRing();
+  sim.desktop.TakePostedMessages();
+
+  // Cancelled: nothing changes.
+  Pointer(os::PointerAction::kDown, SlotPoint(5), os::PointerButton::kRight);
+  EXPECT_EQ(ring::Ring().Slot(5).define.type, before.define.type);
+  EXPECT_TRUE(sim.desktop.TakePostedMessages().empty());
+
+  // A program file: its file name without the extension, its icon, the list's old length.
+  sim::SimApps().AddFile(u"C:\\Tools\\Sketch Pad.exe");
+  sim::SimMenus().ChooseFile(u"C:\\Tools\\Sketch Pad.exe");
+  sim::SimMenus().AnswerWith([](const std::vector<os::MenuEntry>&) { return ring::kOpenFileCommand; });
+  const size_t listed = ring::Ring().Items().size();
+  Pointer(os::PointerAction::kDown, SlotPoint(5), os::PointerButton::kRight);
+  EXPECT_EQ(sim::SimMenus().LastFilter(), u"可執行檔 (*.exe)");
+  ASSERT_EQ(ring::Ring().Items().size(), listed + 1);
+  const PX_MENU_BUTTON_DATA added = ring::Ring().Slot(5);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(added.name)), u"Sketch Pad");
+  EXPECT_EQ(added.image, sim::SimApps().Icon());
+  std::vector<PX_MENU_SLOT_CHOICE> choices(10);
+  choices.resize(static_cast<size_t>(PX_GetMenuItems(choices.data(), 10)));
+  EXPECT_EQ(choices.back().choice.index, listed);
+  EXPECT_EQ(sim.desktop.TakePostedMessages().size(), 1u);
+
+  // The custom-key item: the host is asked for the keys with a copy of the item.
+  const PX_MENU_BUTTON_DATA custom = Item(u"Custom keys", 0, ring::kTypeCustomKey);
+  std::vector<PX_MENU_BUTTON_DATA> items = ring::Ring().Items();
+  items.push_back(custom);
+  PX_SetMenuItems(items.data(), static_cast<int>(items.size()));
+  sim.clock.SleepMs(ring::kAfterPickerMs + 1);
+  sim::SimMenus().AnswerWith(Pick(u"Custom keys"));
+  Pointer(os::PointerAction::kDown, SlotPoint(5), os::PointerButton::kRight);
+  const std::vector<sim::PostedMessage> posted = sim.desktop.TakePostedMessages();
+  ASSERT_EQ(posted.size(), 1u);
+  EXPECT_EQ(posted[0].message, ring::kCustomKeyMessage);
+  EXPECT_EQ(posted[0].lparam, 5);
+  EXPECT_EQ(PX_FreeMenuItemCopy(reinterpret_cast<PX_MENU_BUTTON_DATA*>(posted[0].wparam)), 1);
 }
 
 }  // namespace
