@@ -17,8 +17,10 @@ int PrimaryWidth(os::WindowPort& windows, const os::Monitor& fallback) {
   return fallback.area.width();
 }
 
+// Every painting clears the whole picture first: one of the same size is kept as it is.
 bool Resize(os::PixelImage& picture, int width, int height) {
   if (width <= 0 || height <= 0) return false;
+  if (picture.width == width && picture.height == height) return true;
   picture.width = width;
   picture.height = height;
   picture.pixels.assign(static_cast<size_t>(width) * height, 0);
