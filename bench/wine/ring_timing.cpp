@@ -24,8 +24,10 @@ double Milliseconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
 
 HWND Ring() { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_RING_MENU)); }
 
+// Waits (3 s at most) until the ring's window is shown or hidden.
 bool WaitVisible(bool visible) {
-  for (int i = 0; i < 20000; ++i) {
+  const ULONGLONG deadline = GetTickCount64() + 3000;
+  while (GetTickCount64() < deadline) {
     if (Ring() != nullptr && (IsWindowVisible(Ring()) != FALSE) == visible) return true;
     Sleep(0);
   }

@@ -401,5 +401,40 @@ TEST_F(RingWindowTest, ThePickersOtherAnswers) {
   EXPECT_EQ(PX_FreeMenuItemCopy(reinterpret_cast<PX_MENU_BUTTON_DATA*>(posted[0].wparam)), 1);
 }
 
+// Sixty items whose names fill their whole record without a terminator: ten reach the
+// ring, and the label shows at most the record's 260 characters.
+TEST_F(RingWindowTest, LongListsAndUnterminatedNamesStayWithinTheirRecords) {
+  std::vector<PX_MENU_BUTTON_DATA> items(60);
+  for (size_t i = 0; i < items.size(); ++i) {
+    for (PX_CHAR& unit : items[i].name) unit = static_cast<PX_CHAR>(u'a' + i % 26);
+    for (PX_CHAR& unit : items[i].define.url) unit = u'x';
+    items[i].default_ring = static_cast<int32_t>(i + 1);
+    items[i].define.type = 2;
+  }
+  PX_SetMenuItems(items.data(), static_cast<int>(items.size()));
+  EXPECT_EQ(ring::Ring().Items().size(), 60u);
+  EXPECT_EQ(ring::Ring().Slot(9).name[0], u'j');
+  OpenRing();
+  Pointer(os::PointerAction::kMove, SlotPoint(4));
+  sim.windows.RunTimersFor(ring::kDwellMs);
+  sim.windows.Settle();
+  bool labelled = false;
+  for (const CanvasCall& call : sim.windows.LastPaint()) {
+    if (call.op != CanvasOp::kTextCentred || call.text.size() < 2) continue;
+    labelled = true;
+    EXPECT_EQ(call.text, std::u16string(260, u'e'));
+  }
+  EXPECT_TRUE(labelled);
+  // The list changes while the ring shows: the next frame shows the new slots.
+  const PX_MENU_BUTTON_DATA fresh[1] = {Item(u"Only", 5, 2)};
+  PX_SetMenuItems(fresh, 1);
+  PX_MENU_BUTTON_DATA item = fresh[0];
+  PX_SetMenuItem(4, &item);
+  sim.windows.Settle();
+  bool only = false;
+  for (const CanvasCall& call : sim.windows.LastPaint()) only = only || call.text == u"Only";
+  EXPECT_TRUE(only) << "PX_SetMenuItem redraws the ring";
+}
+
 }  // namespace
 }  // namespace px::test
