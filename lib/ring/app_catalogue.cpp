@@ -171,6 +171,8 @@ void AppCatalogue::Build() {
     // What was gathered stays (a source that failed halfway contributes what it gave).
   }
   std::stable_sort(gathering.items.begin(), gathering.items.end(), NameBefore);
+  // The maker groups are read here, off the picker's way: the picker opens at once.
+  for (const PX_MENU_BUTTON_DATA& item : gathering.items) GroupOf(item);
   items_ = std::move(gathering.items);
   built_.store(true);
 }

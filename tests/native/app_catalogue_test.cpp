@@ -230,6 +230,25 @@ TEST_F(AppCatalogueTest, CompletesApplicationItemsWithIconAndDescription) {
   EXPECT_EQ(plain.image, nullptr) << "no icon to load";
 }
 
+// The maker groups come from the version resources while the catalogue is built, so the
+// picker does not read them as it opens.
+TEST_F(AppCatalogueTest, MakerGroupsAreReadWhileBuilding) {
+  const Text tool = u"C:\\Tools\\tool.exe";
+  sources.AddFile(tool);
+  sources.AddAppPath(u"tool.exe", os::kRegistryText, TextBytes(tool));
+  sources.SetDescription(tool, {0x09, 0x04, 0xB0, 0x04}, u"\\StringFileInfo\\040904b0\\CompanyName",
+                         u"ASUSTeK Computer Inc.");
+  catalogue.Build();
+  sources.SetVersionValue(tool, u"\\StringFileInfo\\040904b0\\CompanyName", TextBytes(u"Acer"));
+  int found = 0;
+  for (const PX_MENU_BUTTON_DATA& item : catalogue.Items()) {
+    if (core::TextFrom(item.define.url, 256) != tool) continue;
+    ++found;
+    EXPECT_EQ(catalogue.GroupOf(item), 4) << "ASUS, as read at the build";
+  }
+  EXPECT_EQ(found, 1);
+}
+
 // A picker that opens while the catalogue is built waits and sees it whole.
 TEST_F(AppCatalogueTest, ReadersWaitForTheWholeCatalogue) {
   sources.gate_open = false;
