@@ -130,6 +130,21 @@ TEST_F(RingScreen, Code34ShowsTheRingAtTheCursorAndAHoveredSlotShowsItsName) {
       << "no label: " << Hex(shot.At(label_x, label_y));
 }
 
+// With the compositor the translucent cone from the centre to slot 1 blends over the
+// window below: neither the window's colour nor the cone's own.
+TEST_F(RingScreen, TheConeBlendsOverTheWindowBelow) {
+  Open();
+  const int x = centre_.x, y = centre_.y - static_cast<int>(0.18 * size_);
+  Screenshot shot;
+  ASSERT_TRUE(WaitForScreen([](const Screenshot&) { return true; }, &shot));
+  const uint32_t cone = shot.At(x, y);
+  const int red = cone >> 16 & 0xFF, blue = cone & 0xFF;
+  const int green = cone >> 8 & 0xFF;
+  EXPECT_GT(red, 0x3A + 8) << Hex(cone) << ": the grey cone lightens the window's red";
+  EXPECT_GT(green, 0x6E + 8) << Hex(cone) << ": and its green";
+  EXPECT_GT(blue, red + 16) << Hex(cone) << ": yet the window's blue shows through the grey";
+}
+
 TEST_F(RingScreen, AClickOnASlotHidesTheRingAndRunsItsAction) {
   HookRecorder hooks;
   ASSERT_TRUE(hooks.Start());
@@ -158,6 +173,7 @@ TEST_F(RingScreen, ARightClickOpensThePickerMenu) {
   ASSERT_TRUE(WaitUntil([&] { return (menu = FindWindowW(L"#32768", nullptr)) != nullptr && IsWindowVisible(menu); }));
   // A click on the second entry, "Press F9" (the first, "Close", does nothing when
   // chosen): entries are S / 15 x 1.8 pixels high, below the menu's frame.
+  Sleep(300);  // the menu settles at its place
   RECT area{};
   GetWindowRect(menu, &area);
   const int entry = static_cast<int>(std::floor(size_ / 15 * 1.8));
@@ -168,7 +184,7 @@ TEST_F(RingScreen, ARightClickOpensThePickerMenu) {
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(menu); }));
   EXPECT_TRUE(IsWindowVisible(RingWindow())) << "the ring stays open";
   PX_MENU_SLOT_CHOICE choices[10] = {};
-  ASSERT_EQ(PX_GetMenuItems(choices, 10), 1);
+  ASSERT_TRUE(WaitUntil([&] { return PX_GetMenuItems(choices, 10) == 1; })) << "the ring's thread records the choice";
   EXPECT_EQ(choices[0].slot, 2);
   EXPECT_EQ(choices[0].choice.index, 1u);
   EXPECT_EQ(choices[0].choice.define.press[1], VK_F9);
