@@ -64,6 +64,8 @@ class AppSourcePort {
   virtual PX_PICTURE* ProgramIcon(const Text& path) = 0;
   // The system's small generic application icon; null when none.
   virtual PX_PICTURE* GenericProgramIcon() = 0;
+  // The system's small open-folder icon; null when none.
+  virtual PX_PICTURE* OpenFolderIcon() = 0;
 };
 
 // The port of the platform the library runs on.

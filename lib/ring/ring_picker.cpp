@@ -24,7 +24,7 @@ void RingPicker::OpenPicker(int slot, os::Point screen, int ring_size) {
   const PickerMenu picker = BuildPickerMenu(items, [this](const PX_MENU_BUTTON_DATA& item) {
     return catalogue_.GroupOf(item);
   });
-  PickerPainter painter(picker, items, ring_size, sources_.GenericProgramIcon(),
+  PickerPainter painter(picker, items, ring_size, sources_.OpenFolderIcon(),
                         [this](PX_MENU_BUTTON_DATA& item) { catalogue_.Complete(item); });
   const uint32_t command = menus_.Track(picker.entries, screen, painter);
   if (command == kOpenFileCommand) return OpenProgramFile(slot);

@@ -8,6 +8,7 @@ namespace {
 constexpr char16_t kAppPaths[] = u"Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\";
 
 PX_PICTURE g_icon{32, 32};
+PX_PICTURE g_folder_icon{16, 16};
 
 }  // namespace
 
@@ -89,6 +90,8 @@ PX_PICTURE* SimAppSources::ProgramIcon(const os::Text& path) {
 }
 
 PX_PICTURE* SimAppSources::GenericProgramIcon() { return &g_icon; }
+
+PX_PICTURE* SimAppSources::OpenFolderIcon() { return &g_folder_icon; }
 
 void SimAppSources::AddFile(const os::Text& path) {
   std::lock_guard<std::mutex> hold(lock_);

@@ -38,6 +38,7 @@ class SimAppSources : public os::AppSourcePort {
   // Every path has an icon unless NoIcon named it; the same picture for all.
   PX_PICTURE* ProgramIcon(const os::Text& path) override;
   PX_PICTURE* GenericProgramIcon() override;
+  PX_PICTURE* OpenFolderIcon() override;
 
   // Set-up.
   void AddFile(const os::Text& path);

@@ -246,14 +246,32 @@ class WinAppSources : public AppSourcePort {
 
   PX_PICTURE* GenericProgramIcon() override {
     std::lock_guard<std::mutex> hold(lock_);
-    if (generic_ == nullptr) generic_ = PictureOfIcon(LoadIconW(nullptr, MAKEINTRESOURCEW(32512)));  // IDI_APPLICATION
+    if (generic_ == nullptr) {
+      const int side = GetSystemMetrics(SM_CXSMICON);
+      generic_ = PictureOfIcon(static_cast<HICON>(
+          LoadImageW(nullptr, MAKEINTRESOURCEW(32512), IMAGE_ICON, side, side, LR_SHARED)));  // IDI_APPLICATION
+    }
     return generic_;
+  }
+
+  PX_PICTURE* OpenFolderIcon() override {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (open_folder_ == nullptr) {
+      SHSTOCKICONINFO info{};
+      info.cbSize = sizeof(info);
+      if (SUCCEEDED(SHGetStockIconInfo(SIID_FOLDEROPEN, SHGSI_ICON | SHGSI_SMALLICON, &info))) {
+        open_folder_ = PictureOfIcon(info.hIcon);
+        DestroyIcon(info.hIcon);
+      }
+    }
+    return open_folder_;
   }
 
  private:
   std::mutex lock_;
   std::map<Text, PX_PICTURE*> icons_;
   PX_PICTURE* generic_ = nullptr;
+  PX_PICTURE* open_folder_ = nullptr;
 };
 
 }  // namespace
