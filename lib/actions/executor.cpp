@@ -13,6 +13,7 @@
 #include "actions/image_editor.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
+#include "actions/ring_control.h"
 #include "actions/worker.h"
 #include "core/text.h"
 
@@ -196,11 +197,12 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 30: if (press) OpenText(u"open", call); return;
     case 31: if (press) Assistant(call); return;
     case 32: if (!press) os::Current().shell->LockWorkstation(); return;
+    case 34: return RunRingAction(call);
     case 35: if (press) ShellOpen(u"open", OfficeProgram(call.p[0])); return;
     case 38: if (press) Zoom(call); return;
     case 41: if (press) OpenText(u"", call); return;
     // Tools that open windows of their own (laser pen and spotlight, highlighter,
-    // region snap, magnifier, translator, ring menu, clipboard history, capture editor)
+    // region snap, magnifier, translator, clipboard history, capture editor)
     // take the other codes; until a tool exists its code does nothing. Code 33 does
     // nothing.
     default: return;

@@ -448,6 +448,9 @@ PXLIB_API void PX_SetMenuItem(int slot, PX_MENU_BUTTON_DATA* item);
 PXLIB_API int PX_GetMenuItems(PX_MENU_SLOT_CHOICE* choices, int capacity);
 PXLIB_API int PX_SetMenuCallback(PX_MENU_CALLBACK callback);
 PXLIB_API void PX_LockMenu(int locked);
+// Frees an item copy that message 33968 handed to the host window and returns 1; returns
+// 0 and frees nothing for any other pointer (a copy freed already, or a forged message's).
+PXLIB_API int PX_FreeMenuItemCopy(PX_MENU_BUTTON_DATA* copy);
 
 // Triggers. The table keeps copies; the trigger lock is never held by these calls when
 // they return, but the host must not call them from inside a host event of kind 12.
@@ -506,6 +509,8 @@ PXLIB_API void px_notifyMessage(const PX_CHAR* text, int duration_ms, int x, int
 enum PX_WINDOW_ROLE {
   PX_WINDOW_NOTICE = 1,
   PX_WINDOW_ADJUSTMENT_PANEL = 2,
+  PX_WINDOW_RING_MENU = 3,
+  PX_WINDOW_RING_PICKER = 4,
 };
 PXLIB_API PX_HWND px_libraryWindow(int role);
 

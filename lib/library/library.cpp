@@ -3,6 +3,8 @@
 //   thread                 owns                                        started by
 //   notification window    the notice label, its fade timer            Start, 1st
 //   adjustment panel       the panel window, its fade timer            Start, 2nd
+//   ring menu              the ring window, its dwell timer, the       Start, after the panel
+//                          picker menu while it is open
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -17,6 +19,7 @@
 #include "library/library.h"
 
 #include "actions/action_state.h"
+#include "actions/ring_control.h"
 #include "devices/workers.h"
 #include "input/close_tools.h"
 #include "input/foreground.h"
@@ -26,12 +29,17 @@ namespace px::library {
 Library::Library(os::Platform& os, os::ThreadPort& threads)
     : notices_(os, threads),
       panel_(os, threads),
+      ring_events_(os, threads),
+      ring_picker_(ring::Ring(), ring::Catalogue(), os::PopupMenus(), os::AppSources(), ring_events_),
+      ring_(os, threads, ring::Ring(), ring_events_),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
       mouse_hook_("mouse hook", input::RunMouseHook, os, threads),
       keyboard_hook_("keyboard hook", input::RunKeyboardHook, os, threads),
-      foreground_("foreground tracking", input::TrackForeground, os, threads) {}
+      foreground_("foreground tracking", input::TrackForeground, os, threads) {
+  ring_.SetPicker(&ring_picker_);
+}
 
 bool Library::Start() {
   if (StartWindows() && action_worker_.Start() && StartInput()) return true;
@@ -40,16 +48,20 @@ bool Library::Start() {
 }
 
 bool Library::StartWindows() {
-  if (!notices_.Start() || !panel_.Start()) return false;
+  if (!notices_.Start() || !panel_.Start() || !ring_.Start()) return false;
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
+  actions::SetRingControl(&ring_);
+  input::AddCloseStep(actions::HideShowingRing);  // the ring closes first
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
 
 void Library::StopWindows() {
+  actions::SetRingControl(nullptr);
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);
+  ring_.Stop();
   panel_.Stop();
   notices_.Stop();
 }

@@ -11,6 +11,9 @@
 #include "input/input_threads.h"
 #include "os/platform.h"
 #include "os/threads.h"
+#include "ring/ring_events.h"
+#include "ring/ring_picker.h"
+#include "ring/ring_window.h"
 #include "tools/notices/notifier.h"
 
 namespace px::library {
@@ -48,6 +51,9 @@ class Library {
   // threads use them until they have stopped.
   tools::Notifier notices_;                   // notification label
   actions::panel::AdjustmentPanel panel_;     // adjustment panel
+  ring::RingHandler ring_events_;             // what the ring's events do
+  ring::RingPicker ring_picker_;              // the ring's right-click picker
+  ring::RingWindow ring_;                     // ring menu
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window

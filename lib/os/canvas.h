@@ -108,6 +108,10 @@ class Canvas : public TextMeasurer {
   // Draws a decoded picture scaled into `box`.
   virtual void DrawPicture(const PX_PICTURE& picture, const RectF& box) = 0;
   virtual void DrawImageScaled(const PixelImage& image, const RectF& box) = 0;
+  // Fills the polygon with a gradient from `centre_colour` at `centre` to `edge_colour`
+  // at every corner.
+  virtual void FillGradientPolygon(const PointF* points, size_t count, PointF centre, uint32_t centre_colour,
+                                   uint32_t edge_colour) = 0;
 };
 
 }  // namespace px::os

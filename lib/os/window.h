@@ -46,6 +46,8 @@ enum class WindowRole : uint8_t {
   kNone = 0,
   kNotice = 1,
   kAdjustmentPanel = 2,
+  kRingMenu = 3,
+  kRingPicker = 4,  // the hidden owner of the ring's picker menu
   // 3-4 the ring menu, 5-9 the presentation tools and snap, 10-12 the capture editor,
   // 13-15 clipboard history and the translator.
 };

@@ -1,5 +1,8 @@
 #include "ring/ring_menu.h"
 
+#include "actions/ring_control.h"
+#include "ring/app_catalogue.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -60,6 +63,31 @@ bool RingMenu::SetItem(int slot, const PX_MENU_BUTTON_DATA& item) {
   return true;
 }
 
+bool RingMenu::Choose(int slot, uint32_t index, const PX_MENU_BUTTON_DATA& item) {
+  if (slot < 0 || slot >= kSlots) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  choices_[slot] = PX_MENU_USER_DATA{index, item.define};
+  slots_[slot] = item;
+  return true;
+}
+
+bool RingMenu::AppendAndChoose(int slot, const PX_MENU_BUTTON_DATA& item) {
+  if (slot < 0 || slot >= kSlots) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  choices_[slot] = PX_MENU_USER_DATA{static_cast<uint32_t>(items_.size()), item.define};
+  items_.push_back(item);
+  slots_[slot] = item;
+  return true;
+}
+
+void RingMenu::MergeApplications(const std::vector<PX_MENU_BUTTON_DATA>& programs) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const PX_MENU_BUTTON_DATA& item : items_) {
+    if (item.define.type == kTypeApplication) return;
+  }
+  items_.insert(items_.end(), programs.begin(), programs.end());
+}
+
 std::vector<std::pair<int, PX_MENU_USER_DATA>> RingMenu::Choices() const {
   std::lock_guard<std::mutex> hold(lock_);
   return {choices_.begin(), choices_.end()};
@@ -68,6 +96,11 @@ std::vector<std::pair<int, PX_MENU_USER_DATA>> RingMenu::Choices() const {
 PX_MENU_BUTTON_DATA RingMenu::Slot(int slot) const {
   std::lock_guard<std::mutex> hold(lock_);
   return slot >= 0 && slot < kSlots ? slots_[slot] : PX_MENU_BUTTON_DATA{};
+}
+
+std::array<PX_MENU_BUTTON_DATA, kSlots> RingMenu::AllSlots() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return slots_;
 }
 
 std::vector<PX_MENU_BUTTON_DATA> RingMenu::Items() const {
@@ -100,10 +133,19 @@ PX_MENU_CALLBACK MenuCallback() { return menu_callback.load(); }
 
 using px::ring::Ring;
 
-extern "C" PXLIB_API void PX_SetMenuItems(const PX_MENU_BUTTON_DATA* items, int count) { Ring().SetItems(items, count); }
+using px::ring::Catalogue;
+
+extern "C" PXLIB_API void PX_SetMenuItems(const PX_MENU_BUTTON_DATA* items, int count) {
+  Ring().SetItems(items, count);
+  Catalogue().MergeInto(Ring());
+  Ring().CompleteApplicationSlots([](PX_MENU_BUTTON_DATA& slot) { Catalogue().Complete(slot); });
+}
 
 extern "C" PXLIB_API void PX_SetMenuItem(int slot, PX_MENU_BUTTON_DATA* item) {
-  if (item != nullptr) Ring().SetItem(slot, *item);
+  if (item == nullptr || slot < 0 || slot >= px::ring::kSlots) return;
+  Catalogue().Complete(*item);  // the host's record gains the program's icon and name
+  Ring().SetItem(slot, *item);
+  if (px::actions::RingControl* ring = px::actions::RingMenuControl()) ring->Redraw();
 }
 
 extern "C" PXLIB_API int PX_GetMenuItems(PX_MENU_SLOT_CHOICE* choices, int capacity) {

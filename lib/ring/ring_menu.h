@@ -19,6 +19,7 @@ constexpr int kDefaultRingCandidates = 10;
 
 // Action codes with a meaning of their own on the ring.
 constexpr uint8_t kTypeCustomKey = 254;
+constexpr uint8_t kTypeApplication = 41;
 
 bool SameAction(const PX_FUNCTION_DEF& a, const PX_FUNCTION_DEF& b);
 
@@ -30,9 +31,21 @@ class RingMenu {
   // False for a slot outside the ring.
   bool SetItem(int slot, const PX_MENU_BUTTON_DATA& item);
 
+  // The picker's choice: `item`, at position `index` of the item list, on `slot`.
+  bool Choose(int slot, uint32_t index, const PX_MENU_BUTTON_DATA& item);
+  // A program the user added: appended to the list, chosen for `slot` with the list's
+  // length before the append.
+  bool AppendAndChoose(int slot, const PX_MENU_BUTTON_DATA& item);
+  // Appends the programs unless the list holds an application item already.
+  void MergeApplications(const std::vector<PX_MENU_BUTTON_DATA>& programs);
+  // Applies `complete` to every slot that holds an application item with a path.
+  template <typename Complete>
+  void CompleteApplicationSlots(Complete complete);
+
   // The choices in slot order, copied under the lock.
   std::vector<std::pair<int, PX_MENU_USER_DATA>> Choices() const;
   PX_MENU_BUTTON_DATA Slot(int slot) const;
+  std::array<PX_MENU_BUTTON_DATA, kSlots> AllSlots() const;
   std::vector<PX_MENU_BUTTON_DATA> Items() const;
   uint32_t CustomKeyPosition() const;
 
@@ -53,6 +66,14 @@ class RingMenu {
   uint32_t custom_key_position_ = 0;
   std::atomic<bool> locked_{false};
 };
+
+template <typename Complete>
+void RingMenu::CompleteApplicationSlots(Complete complete) {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (PX_MENU_BUTTON_DATA& slot : slots_) {
+    if (slot.define.type == kTypeApplication && slot.define.url[0] != 0) complete(slot);
+  }
+}
 
 RingMenu& Ring();
 

@@ -7,6 +7,8 @@
 // Run it on a screen with a compositor (scripts/gallery.sh), so that the windows' alpha
 // blends as on Windows.
 #include <algorithm>
+#include <cmath>
+#include <cwchar>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -53,18 +55,94 @@ void ShowPanelHovered() {
   MovePointerTo(cursor.x + quarter, cursor.y - quarter);
 }
 
+// The ring menu: ten items, most with a name only (their slots show their numbers).
+void SetRingItems() {
+  static const wchar_t* const kNames[] = {L"Close", L"Copy", L"Paste", L"Volume wheel", L"Calculator",
+                                          L"Desktop", L"Snapshot", L"Translate", L"Browser", L"Lock"};
+  PX_MENU_BUTTON_DATA items[10] = {};
+  for (int i = 0; i < 10; ++i) {
+    wcsncpy(items[i].name, kNames[i], 259);
+    items[i].default_ring = i + 1;
+    items[i].define.type = i == 0 ? 0 : 2;
+  }
+  items[9].no_hit = 1;
+  PX_SetMenuItems(items, 10);
+}
+
+// Where ring slot `slot` lies for a ring opened at the centre of the primary monitor.
+POINT RingSlotPoint(int slot) {
+  const double size = GetSystemMetrics(SM_CXSCREEN) / 6.0;
+  const double angle = ((slot - 1) * 40 - 90) * 3.14159265358979323846 / 180;
+  const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+  return {x + static_cast<LONG>(0.36 * size * std::cos(angle)), y + static_cast<LONG>(0.36 * size * std::sin(angle))};
+}
+
+void WaitForRing(bool visible) {
+  for (int i = 0; i < 100; ++i) {
+    HWND ring = static_cast<HWND>(px_libraryWindow(PX_WINDOW_RING_MENU));
+    if (ring != nullptr && IsWindowVisible(ring) == (visible ? TRUE : FALSE)) return;
+    Sleep(20);
+  }
+}
+
+// Opens the ring in `variant` at the centre of the screen and rests on `slot` until its
+// name shows.
+void ShowRing(uint8_t variant, int slot) {
+  SetRingItems();
+  px_checkFunctionClose();
+  WaitForRing(false);
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
+  const uint8_t show[2] = {variant, 1};
+  PX_ExecuteAction(34, show, 2, 1, nullptr);
+  WaitForRing(true);
+  Sleep(1000);  // the opening steps: a move during them hovers nothing
+  const POINT at = RingSlotPoint(slot);
+  SetCursorPos(at.x, at.y);
+  Sleep(1000);  // the dwell, then the label's fade
+}
+
+void Click(DWORD down, DWORD up) {
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = down;
+  clicks[1].mi.dwFlags = up;
+  SendInput(2, clicks, sizeof(INPUT));
+}
+
+// A right click on slot 2 opens the picker, the system's menu window.
+void ShowPicker() {
+  ShowRing(0, 2);
+  Click(MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+}
+
+HWND PickerMenu() { return FindWindowW(L"#32768", nullptr); }
+
+void ClosePicker() {
+  INPUT keys[2] = {};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+  Sleep(200);
+  px_checkFunctionClose();
+}
+
 // One window of the gallery: how to show it, and which library window to take.
 struct Entry {
   const char16_t* label;
   std::function<void()> show;
   int role;
+  std::function<HWND()> find = nullptr;   // the window to take when it is not a role's
+  std::function<void()> after = nullptr;  // run once the window was taken
   // Windows of the settings program: their screen area, in place of a library role.
   std::function<bool(RECT*)> area = nullptr;
 };
 
 // A window of the settings program, taken by its part's area.
 Entry ProgramEntry(const char16_t* label, std::function<void()> show, const char* part) {
-  return {label, std::move(show), 0, [part](RECT* area) { return gallery::ProgramArea(part, area); }};
+  Entry entry{label, std::move(show), 0};
+  entry.area = [part](RECT* area) { return gallery::ProgramArea(part, area); };
+  return entry;
 }
 
 std::vector<Entry> Entries() {
@@ -76,6 +154,11 @@ std::vector<Entry> Entries() {
        PX_WINDOW_NOTICE},
       {u"adjustment panel: action 27 at the cursor, the top-right segment hovered", ShowPanelHovered,
        PX_WINDOW_ADJUSTMENT_PANEL},
+      {u"ring menu: action 34, variant 0 (sectors), slot 3 hovered with its name", [] { ShowRing(0, 3); },
+       PX_WINDOW_RING_MENU},
+      {u"ring menu: action 34, variant 1 (circles), slot 7 hovered with its name", [] { ShowRing(1, 7); },
+       PX_WINDOW_RING_MENU},
+      {u"ring picker: a right click on slot 2", ShowPicker, PX_WINDOW_RING_MENU, PickerMenu, ClosePicker},
       ProgramEntry(u"settings program: the main dialog with the detected mouse and its marks",
                    [] {
                      px_checkFunctionClose();  // the adjustment panel of the entry before
@@ -153,7 +236,8 @@ bool Take(const Entry& entry, px::os::PixelImage* picture) {
     return true;
   }
   HWND window = nullptr;
-  while ((window = static_cast<HWND>(px_libraryWindow(entry.role))) == nullptr || !IsWindowVisible(window)) {
+  auto find = [&entry] { return entry.find ? entry.find() : static_cast<HWND>(px_libraryWindow(entry.role)); };
+  while ((window = find()) == nullptr || !IsWindowVisible(window)) {
     if (GetTickCount64() > deadline) return false;
     HandleMessagesFor(20);
   }
@@ -161,6 +245,7 @@ bool Take(const Entry& entry, px::os::PixelImage* picture) {
   RECT area{};
   GetWindowRect(window, &area);
   *picture = Capture(area);
+  if (entry.after) entry.after();
   return true;
 }
 

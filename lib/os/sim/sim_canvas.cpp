@@ -152,4 +152,12 @@ void RecordingCanvas::DrawImageScaled(const os::PixelImage& image, const RectF& 
   calls.push_back(call);
 }
 
+void RecordingCanvas::FillGradientPolygon(const PointF* points, size_t count, PointF centre, uint32_t centre_colour,
+                                          uint32_t edge_colour) {
+  CanvasCall call = Fill(CanvasOp::kGradientPolygon, edge_colour, {points, points + count});
+  call.points.push_back(centre);
+  call.centre_colour = centre_colour;
+  calls.push_back(call);
+}
+
 }  // namespace px::sim

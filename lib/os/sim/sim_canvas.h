@@ -30,6 +30,7 @@ enum class CanvasOp {
   kTextCentred,
   kPicture,
   kScaledImage,
+  kGradientPolygon,
 };
 
 struct CanvasCall {
@@ -46,6 +47,7 @@ struct CanvasCall {
   std::vector<os::PathSegment> segments;  // paths
   const os::PixelImage* image = nullptr;  // images, scaled images
   const PX_PICTURE* picture = nullptr;
+  uint32_t centre_colour = 0;   // gradient polygons: `colour` at the corners, `points` the corners and the centre last
 };
 
 class RecordingCanvas : public os::Canvas {
@@ -73,6 +75,8 @@ class RecordingCanvas : public os::Canvas {
   void DrawTextCentred(const os::Text& text, const os::FontSpec& font, uint32_t colour, const RectF& box) override;
   void DrawPicture(const PX_PICTURE& picture, const RectF& box) override;
   void DrawImageScaled(const os::PixelImage& image, const RectF& box) override;
+  void FillGradientPolygon(const PointF* points, size_t count, PointF centre, uint32_t centre_colour,
+                           uint32_t edge_colour) override;
 
   std::vector<CanvasCall> calls;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "os/drawing.h"
 
@@ -199,6 +200,17 @@ void GdiplusCanvas::DrawImage(const PixelImage& image) {
 void GdiplusCanvas::DrawImageScaled(const PixelImage& image, const RectF& box) {
   Gdiplus::Bitmap bitmap = BitmapOver(image);
   graphics_.DrawImage(&bitmap, GdiRect(box));
+}
+
+void GdiplusCanvas::FillGradientPolygon(const PointF* points, size_t count, PointF centre, uint32_t centre_colour,
+                                        uint32_t edge_colour) {
+  Gdiplus::PathGradientBrush brush(GdiPoints(points), static_cast<INT>(count));
+  brush.SetCenterPoint(Gdiplus::PointF(centre.x, centre.y));
+  brush.SetCenterColor(Gdiplus::Color(centre_colour));
+  std::vector<Gdiplus::Color> edges(count, Gdiplus::Color(edge_colour));
+  INT edge_count = static_cast<INT>(count);
+  brush.SetSurroundColors(edges.data(), &edge_count);
+  graphics_.FillPolygon(&brush, GdiPoints(points), static_cast<INT>(count));
 }
 
 void GdiplusCanvas::Clear(uint32_t colour) { graphics_.Clear(Gdiplus::Color(colour)); }

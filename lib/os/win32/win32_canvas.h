@@ -39,6 +39,8 @@ class GdiplusCanvas : public Canvas {
   void DrawTextCentred(const Text& text, const FontSpec& font, uint32_t colour, const RectF& box) override;
   void DrawPicture(const PX_PICTURE& picture, const RectF& box) override;
   void DrawImageScaled(const PixelImage& image, const RectF& box) override;
+  void FillGradientPolygon(const PointF* points, size_t count, PointF centre, uint32_t centre_colour,
+                           uint32_t edge_colour) override;
 
  private:
   // The font of the FontSpec, kept while the same FontSpec is asked for; null when no
