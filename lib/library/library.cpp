@@ -3,6 +3,9 @@
 //   thread                 owns                                        started by
 //   notification window    the notice label, its fade timer            Start, 1st
 //   adjustment panel       the panel window, its fade timer            Start, 2nd
+//   screen tools           a thread per tool window (highlighter,      reachable from
+//                          laser dot, shields, shades, lens, snap)     Start; each made on
+//                                                                      first use
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -26,6 +29,7 @@ namespace px::library {
 Library::Library(os::Platform& os, os::ThreadPort& threads)
     : notices_(os, threads),
       panel_(os, threads),
+      screen_tools_(os, threads),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
@@ -43,11 +47,16 @@ bool Library::StartWindows() {
   if (!notices_.Start() || !panel_.Start()) return false;
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
+  screen_tools_.Start(&notices_);
+  tools::presentation::SetActiveScreenTools(&screen_tools_);
+  input::AddCloseStep(tools::presentation::CloseActiveScreenTools);
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
 
 void Library::StopWindows() {
+  tools::presentation::SetActiveScreenTools(nullptr);
+  screen_tools_.Stop();
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);
   panel_.Stop();

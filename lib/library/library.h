@@ -12,6 +12,7 @@
 #include "os/platform.h"
 #include "os/threads.h"
 #include "tools/notices/notifier.h"
+#include "tools/presentation/screen_tools.h"
 
 namespace px::library {
 
@@ -38,6 +39,8 @@ class Library {
 
   // The notification window, for px_notifyMessage.
   core::NoticeSink& notices() { return notices_; }
+  // The screen tools, for tests (the exports reach them through ActiveScreenTools).
+  tools::presentation::ScreenTools& screen_tools() { return screen_tools_; }
 
  private:
   // The windows that actions and the input paths use, and what they are handed as.
@@ -48,6 +51,7 @@ class Library {
   // threads use them until they have stopped.
   tools::Notifier notices_;                   // notification label
   actions::panel::AdjustmentPanel panel_;     // adjustment panel
+  tools::presentation::ScreenTools screen_tools_;  // highlighter, laser pen, spotlight, magnifier, snap
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window
