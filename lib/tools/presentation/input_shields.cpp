@@ -27,6 +27,7 @@ class InputShields::Shield : private os::WindowHandler {
   void Show(const os::Rect& area) { window_.Post(kShow, area.right, {area.left, area.top}, area.bottom); }
   void Hide() { window_.Post(kHide); }
   void Stop() { window_.Stop(); }
+  os::WindowId Id() const { return window_.Id(); }
 
  private:
   void OnRequest(const os::WindowRequest& request) override {
@@ -87,6 +88,8 @@ void InputShields::Hide() {
   shown_.store(false);
   for (auto& shield : shields_) shield->Hide();
 }
+
+os::WindowId InputShields::Id(size_t index) const { return index < shields_.size() ? shields_[index]->Id() : 0; }
 
 void InputShields::Stop() {
   for (auto& shield : shields_) shield->Stop();

@@ -36,6 +36,7 @@ class InputShields {
   void Hide();
   void Create();
   bool Shown() const { return shown_.load(); }
+  os::WindowId Id(size_t index) const;
   void Stop();
 
  private:

@@ -66,6 +66,7 @@ class ScreenTools : private ShieldListener {
   Spotlight& spotlight() { return spotlight_; }
   Magnifier& magnifier() { return magnifier_; }
   snap::SnapTool& snap() { return snap_; }
+  InputShields& shields() { return shields_; }
 
  private:
   void PointerMoved(os::Point screen) override;
