@@ -1,12 +1,13 @@
 // The screen tools' system calls on Win32: the desktop known folder, folders and PNG
 // files through GDI+, the local clock, and ClipCursor.
+#include "os/win32/win32_platform.h"
+
 #include <shlobj.h>
 
 #include <memory>
 
 #include "os/tool_system.h"
 #include "os/win32/win32_canvas.h"
-#include "os/win32/win32_platform.h"
 
 namespace px::os::win32 {
 namespace {
