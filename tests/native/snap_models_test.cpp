@@ -3,10 +3,13 @@
 // the lasso's mask, the clipboard block's bytes and the saved files' names.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "os/sim/sim_platform.h"
 #include "tools/snap/dib_block.h"
 #include "tools/snap/snap_names.h"
 #include "tools/snap/snap_selection.h"
@@ -158,18 +161,57 @@ TEST(SnapOverlayTest, DimmedWithTheRegionCutClearOnlyOnceMade) {
   os::PixelImage frame{40, 30, std::vector<uint32_t>(40 * 30)};
   SnapSelection selection;
   selection.Reset(SnapMode::kRectangle);
-  PaintSnapOverlay(frame, nullptr, selection, {5, 5});
+  FillSnapOverlay(frame, selection);
   EXPECT_EQ(frame.pixels[0], 0x01000000u);
   selection.Begin({10, 10});
   selection.Extend({30, 20});
-  PaintSnapOverlay(frame, nullptr, selection, {30, 20});
+  FillSnapOverlay(frame, selection);
   EXPECT_EQ(frame.pixels[15 * 40 + 15], 0x01000000u) << "not dimmed while dragging";
   selection.Finish({30, 20});
-  PaintSnapOverlay(frame, nullptr, selection, {30, 20});
+  FillSnapOverlay(frame, selection);
   EXPECT_EQ(frame.pixels[0], kDimColour);
   EXPECT_EQ(frame.pixels[15 * 40 + 15], 0x01000000u);
   EXPECT_EQ(frame.pixels[15 * 40 + 30], kDimColour);
   EXPECT_EQ(frame.pixels[15 * 40 + 29], 0x01000000u);
+}
+
+TEST(SnapOverlayTest, TheOutlineWhileDraggingAndTheCrosshairAlways) {
+  os::PixelImage frame{40, 30, std::vector<uint32_t>(40 * 30)};
+  auto marks = [&](const SnapSelection& selection) {
+    std::string text;
+    if (std::unique_ptr<os::Canvas> canvas = sim::Sim().windows.CanvasOn(frame)) {
+      DrawSnapMarks(*canvas, selection, {20, 15});
+    }
+    for (const sim::CanvasCall& call : sim::Sim().windows.LastPaint()) {
+      char line[96];
+      std::snprintf(line, sizeof(line), "%d %08X %.0f", static_cast<int>(call.op), call.stroke.colour,
+                    call.stroke.width);
+      text += line;
+      if (call.op == sim::CanvasOp::kRectangle) {
+        std::snprintf(line, sizeof(line), " %.0f,%.0f %.0fx%.0f", call.box.x, call.box.y, call.box.width,
+                      call.box.height);
+        text += line;
+      }
+      if (call.op == sim::CanvasOp::kLines) text += " " + std::to_string(call.points.size()) + " points";
+      text += "; ";
+    }
+    return text;
+  };
+  const std::string cross = "2 80000000 3; 2 80000000 3; 2 C8FF1919 1; 2 C8FF1919 1; ";
+  SnapSelection rectangle;
+  rectangle.Reset(SnapMode::kRectangle);
+  EXPECT_EQ(marks(rectangle), cross);
+  rectangle.Begin({30, 20});
+  rectangle.Extend({10, 5});
+  EXPECT_EQ(marks(rectangle), "0 FFFF2020 3 10,5 20x15; 0 B4000000 1 10,5 20x15; " + cross);
+  rectangle.Finish({10, 5});
+  EXPECT_EQ(marks(rectangle), cross) << "no outline once made";
+  SnapSelection lasso;
+  lasso.Reset(SnapMode::kFreeHand);
+  lasso.Begin({1, 1});
+  lasso.Extend({9, 1});
+  lasso.Extend({5, 8});
+  EXPECT_EQ(marks(lasso), "3 FFFF2020 3 3 points; 3 B4000000 1 3 points; " + cross);
 }
 
 // ---------------------------------------------------------------------------

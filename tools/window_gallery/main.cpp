@@ -52,6 +52,67 @@ void ShowPanelHovered() {
   MovePointerTo(cursor.x + quarter, cursor.y - quarter);
 }
 
+// Screen tools: the left button pressed at `from`, dragged to `to` in steps, released.
+void DragPointer(POINT from, POINT to) {
+  MovePointerTo(from.x, from.y);
+  INPUT button{};
+  button.type = INPUT_MOUSE;
+  button.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &button, sizeof(button));
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    Sleep(15);
+    MovePointerTo(from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps);
+  }
+  Sleep(30);
+  button.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &button, sizeof(button));
+  Sleep(100);
+}
+
+// Waits (bounded) until the library's window of `role` shows.
+void WaitShown(int role) {
+  for (int i = 0; i < 100; ++i) {
+    HWND window = static_cast<HWND>(px_libraryWindow(role));
+    if (window != nullptr && IsWindowVisible(window)) return;
+    Sleep(20);
+  }
+}
+
+POINT Centre() { return {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}; }
+
+// The panel of the entry before fades out first (Escape's way).
+void ShowLaserPen() {
+  px_checkFunctionClose();
+  Sleep(800);
+  PX_ToggleLaserPen(0, 0, 1);
+}
+
+void ShowHighlighterStroke() {
+  PX_ToggleHighlight(0, 0);
+  WaitShown(PX_WINDOW_HIGHLIGHTER);
+  const POINT centre = Centre();
+  DragPointer({centre.x - 300, centre.y + 40}, {centre.x + 300, centre.y - 60});
+  MovePointerTo(centre.x, centre.y);
+}
+
+// A notice under the cursor gives the lens something to enlarge.
+void ShowMagnifier() {
+  const POINT centre = Centre();
+  MovePointerTo(centre.x, centre.y);
+  px_notifyMessage(L"Saved !!", 3000, -1, -1);
+  Sleep(300);
+  PX_ToggleMag(0);
+}
+
+void ShowSnapSelection() {
+  PX_ToggleSnap(1, 0, 0);
+  WaitShown(PX_WINDOW_SNAP);
+  const POINT centre = Centre();
+  DragPointer({centre.x - 220, centre.y - 130}, {centre.x + 220, centre.y + 130});
+  MovePointerTo(centre.x, centre.y);
+}
+
 // One window of the gallery: how to show it, and which library window to take.
 struct Entry {
   const char16_t* label;
@@ -68,6 +129,13 @@ std::vector<Entry> Entries() {
        PX_WINDOW_NOTICE},
       {u"adjustment panel: action 27 at the cursor, the top-right segment hovered", ShowPanelHovered,
        PX_WINDOW_ADJUSTMENT_PANEL},
+      // Screen tools
+      {u"laser pen: PX_ToggleLaserPen(0, 0, 1) at the cursor", ShowLaserPen, PX_WINDOW_LASER_DOT},
+      {u"highlighter: PX_ToggleHighlight(0, 0), one stroke", ShowHighlighterStroke, PX_WINDOW_HIGHLIGHTER},
+      {u"spotlight: PX_ToggleSpotLight(1, 0), the cursor at the centre", [] { PX_ToggleSpotLight(1, 0); },
+       PX_WINDOW_SPOTLIGHT},
+      {u"magnifier: PX_ToggleMag(0), a notice under the cursor", ShowMagnifier, PX_WINDOW_MAGNIFIER},
+      {u"region snap: PX_ToggleSnap(1, 0, 0), a rectangle dragged", ShowSnapSelection, PX_WINDOW_SNAP},
   };
 }
 

@@ -90,32 +90,34 @@ void MaskOutside(os::PixelImage& image, const std::vector<os::Point>& lasso) {
   }
 }
 
-void PaintSnapOverlay(os::PixelImage& frame, os::Canvas* canvas, const SnapSelection& selection, os::Point cursor) {
+void FillSnapOverlay(os::PixelImage& frame, const SnapSelection& selection) {
   const bool dimmed = !selection.selecting() && selection.HasRegion();
   std::fill(frame.pixels.begin(), frame.pixels.end(), dimmed ? kDimColour : kEmptyColour);
   if (dimmed && selection.mode() == SnapMode::kRectangle) presentation::FillRect(frame, selection.Bounds(), kEmptyColour);
   if (dimmed && selection.mode() == SnapMode::kFreeHand) {
     presentation::FillPolygon(frame, selection.points(), kEmptyColour);
   }
-  if (canvas == nullptr) return;
+}
+
+void DrawSnapMarks(os::Canvas& canvas, const SnapSelection& selection, os::Point cursor) {
   const os::Stroke outline[] = {{kOutlineColour, 3}, {kOutlineInnerColour, 1}};
   if (selection.selecting() && selection.points().size() >= 2) {
     for (const os::Stroke& pen : outline) {
       if (selection.mode() == SnapMode::kRectangle) {
         const os::Rect box = selection.Bounds();
-        canvas->DrawRectangle(pen, {static_cast<float>(box.left), static_cast<float>(box.top),
-                                    static_cast<float>(box.width()), static_cast<float>(box.height())});
+        canvas.DrawRectangle(pen, {static_cast<float>(box.left), static_cast<float>(box.top),
+                                   static_cast<float>(box.width()), static_cast<float>(box.height())});
       } else {
         std::vector<os::PointF> line;
         for (const os::Point& point : selection.points()) line.push_back(F(point));
-        canvas->DrawLines(pen, line.data(), line.size());
+        canvas.DrawLines(pen, line.data(), line.size());
       }
     }
   }
   const os::Stroke crosshair[] = {{0x80000000, 3}, {0xC8FF1919, 1}};
   for (const os::Stroke& pen : crosshair) {
-    canvas->DrawLine(pen, F(Offset(cursor, -kCrosshairArm, 0)), F(Offset(cursor, kCrosshairArm, 0)));
-    canvas->DrawLine(pen, F(Offset(cursor, 0, -kCrosshairArm)), F(Offset(cursor, 0, kCrosshairArm)));
+    canvas.DrawLine(pen, F(Offset(cursor, -kCrosshairArm, 0)), F(Offset(cursor, kCrosshairArm, 0)));
+    canvas.DrawLine(pen, F(Offset(cursor, 0, -kCrosshairArm)), F(Offset(cursor, 0, kCrosshairArm)));
   }
 }
 

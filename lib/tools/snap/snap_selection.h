@@ -59,9 +59,11 @@ constexpr uint32_t kDimColour = 0xB4000000;
 constexpr uint32_t kOutlineColour = 0xFFFF2020;
 constexpr uint32_t kOutlineInnerColour = 0xB4000000;
 
-// Paints the overlay's frame (its monitor's size): undimmed while idle or selecting,
-// with the outline of the selection while selecting; dimmed with the region cut clear
-// once a region is made; a crosshair at `cursor` (client coordinates).
-void PaintSnapOverlay(os::PixelImage& frame, os::Canvas* canvas, const SnapSelection& selection, os::Point cursor);
+// The overlay's frame (its monitor's size): undimmed while idle or selecting, dimmed
+// with the region cut clear once a region is made.
+void FillSnapOverlay(os::PixelImage& frame, const SnapSelection& selection);
+// Over the filled frame: the outline of the selection while selecting, and a crosshair
+// at `cursor` (client coordinates).
+void DrawSnapMarks(os::Canvas& canvas, const SnapSelection& selection, os::Point cursor);
 
 }  // namespace px::tools::snap

@@ -145,10 +145,9 @@ void SnapTool::OnPaint() {
 }
 
 void SnapTool::DrawFrame() {
-  {
-    std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_);
-    PaintSnapOverlay(frame_, canvas.get(), selection_, cursor_);
-  }
+  FillSnapOverlay(frame_, selection_);
+  // The canvas works on its own copy of the pixels until it ends: made after the fill.
+  if (std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_)) DrawSnapMarks(*canvas, selection_, cursor_);
   window_.own()->ShowLayered(frame_, monitor_.area, 255);
 }
 
