@@ -9,7 +9,7 @@
 
 #include "tools/presentation/exclusivity.h"
 #include "tools/presentation/laser_pen.h"
-#include "tools/presentation/magnifier.h"
+#include "tools/presentation/lens_picture.h"
 #include "tools/presentation/spotlight_frame.h"
 #include "tools/presentation/stroke_ink.h"
 #include "tools/presentation/tool_geometry.h"

@@ -5,7 +5,6 @@
 #include "core/window_title.h"
 #include "tools/presentation/tool_roles.h"
 #include "tools/presentation/tool_geometry.h"
-#include "tools/presentation/tool_pixels.h"
 
 namespace px::tools::presentation {
 namespace {
@@ -22,16 +21,6 @@ os::WindowOptions Options() {
 }
 
 }  // namespace
-
-void PaintLens(os::PixelImage& picture, int lens, const os::PixelImage& screen) {
-  const int border = LensBorder(lens);
-  picture.width = picture.height = lens;
-  picture.pixels.assign(static_cast<size_t>(lens) * lens, 0);
-  const os::PixelImage frame{1, 1, {kLensFrameColour}};
-  CopyScaledRounded(picture, {0, 0, lens, lens}, lens / 2, frame);
-  const int inner = lens - 2 * border - 1;
-  CopyScaledRounded(picture, {border, border, border + inner, border + inner}, lens / 2 - border, screen);
-}
 
 Magnifier::Magnifier(os::Platform& os, os::ThreadPort& threads)
     : os_(os), window_(os, threads, "magnifier", Options(), this) {}

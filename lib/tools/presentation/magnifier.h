@@ -6,17 +6,13 @@
 #include <atomic>
 
 #include "os/window.h"
+#include "tools/presentation/lens_picture.h"
 #include "tools/presentation/tool_window.h"
 
 namespace px::tools::presentation {
 
 // How often the lens follows the cursor and copies the screen.
 constexpr uint32_t kLensTickMs = 16;
-constexpr uint32_t kLensFrameColour = 0xFA808080;
-
-// Paints the lens (`lens` square): the grey frame, and inside its border `screen` scaled
-// into a rounded window.
-void PaintLens(os::PixelImage& picture, int lens, const os::PixelImage& screen);
 
 class Magnifier : private os::WindowHandler {
  public:
