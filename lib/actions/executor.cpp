@@ -16,6 +16,7 @@
 #include "actions/ring_control.h"
 #include "actions/worker.h"
 #include "core/text.h"
+#include "tools/presentation/tool_actions.h"
 
 namespace px::actions {
 namespace {
@@ -201,10 +202,10 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 35: if (press) ShellOpen(u"open", OfficeProgram(call.p[0])); return;
     case 38: if (press) Zoom(call); return;
     case 41: if (press) OpenText(u"", call); return;
-    // Tools that open windows of their own (laser pen and spotlight, highlighter,
-    // region snap, magnifier, translator, clipboard history, capture editor)
-    // take the other codes; until a tool exists its code does nothing. Code 33 does
-    // nothing.
+    case 14: case 17: case 18: case 20: return tools::presentation::RunToolAction(code, call.p, press);
+    // Tools that open windows of their own (translator, clipboard history, capture
+    // editor) take the other codes; until a tool exists its code does nothing.
+    // Code 33 does nothing.
     default: return;
   }
 }

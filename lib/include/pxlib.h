@@ -514,6 +514,35 @@ enum PX_WINDOW_ROLE {
 };
 PXLIB_API PX_HWND px_libraryWindow(int role);
 
+// Screen tools. Each toggle returns at once; the tool's own thread shows or hides it.
+// A tool's windows are made by its first toggle that does not only hide (that call
+// waits up to 2 s for them). `hideOnly` 1 hides; another non-zero value toggles a tool
+// that was made before and does nothing to one that was not.
+PXLIB_API void PX_ToggleHighlight(int unused, int hideOnly);
+PXLIB_API void PX_ToggleLaserPen(int colourMode, int unused, int show);
+PXLIB_API int PX_IsLaserPenOn(void);
+PXLIB_API void PX_ToggleSpotLight(int clickThrough, int hideOnly);
+PXLIB_API int PX_IsSpotLightOn(void);
+PXLIB_API void PX_ToggleMag(int hideOnly);
+// The cursor resources (of the module given to PX_SetHinst) for the snap overlay and the
+// six highlighter colours; the identifiers are copied. The icon arguments are not used.
+PXLIB_API void PX_SetCutCursor(unsigned cutCursorId, PX_HANDLE unusedIcon, const unsigned* penCursorIds,
+                               PX_HANDLE* unusedIcons);
+// Region snap: mode 0 free-hand, else rectangle; notifyOnCopy 1 shows "Saved !!" after a
+// copy and closes the overlay.
+PXLIB_API void PX_ToggleSnap(int mode, int hideOnly, int notifyOnCopy);
+// capture non-zero copies the current selection to the clipboard and keeps it; 0 saves
+// the kept picture in "Screen Snap" on the desktop. The text is not used.
+PXLIB_API void PX_SaveSnap(const PX_CHAR* unused, int capture);
+// Roles of the screen tools' windows for px_libraryWindow.
+enum PX_TOOL_WINDOW_ROLE {
+  PX_WINDOW_HIGHLIGHTER = 5,
+  PX_WINDOW_LASER_DOT = 6,
+  PX_WINDOW_SPOTLIGHT = 7,
+  PX_WINDOW_MAGNIFIER = 8,
+  PX_WINDOW_SNAP = 9,
+};
+
 #ifdef __cplusplus
 }
 #endif

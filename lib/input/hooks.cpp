@@ -115,6 +115,9 @@ intptr_t MouseHookProcedure(const os::MouseHookMessage& message) {
     case os::kMsgSideUp:
       return SideButton(message, false);
     case os::kMsgWheel: {
+      if (void (*spotlight_wheel)(int) = Input().spotlight_on.load() ? Input().spotlight_wheel.load() : nullptr) {
+        spotlight_wheel(static_cast<int16_t>(message.mouse_data >> 16));
+      }
       if (TakesWheel()) return kSwallow;
       return Report(kWheel, static_cast<int16_t>(message.mouse_data >> 16), point);
     }

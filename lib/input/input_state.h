@@ -18,6 +18,9 @@ struct InputState {
   std::atomic<bool> raw_input_running{false};
   // Written by the spotlight, read by the hooks.
   std::atomic<bool> spotlight_on{false};
+  // Set by the screen tools: where the mouse hook hands the wheel turns it swallows
+  // while the spotlight shows (it only stores a word).
+  std::atomic<void (*)(int wheel)> spotlight_wheel{nullptr};
   // The eight modifier keys: 1 left Ctrl, 2 left Shift, 4 left Alt, 8 left Windows,
   // and the right keys in the high four bits.
   std::atomic<uint8_t> modifiers{0};

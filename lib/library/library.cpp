@@ -5,6 +5,9 @@
 //   adjustment panel       the panel window, its fade timer            Start, 2nd
 //   ring menu              the ring window, its dwell timer, the       Start, after the panel
 //                          picker menu while it is open
+//   screen tools           a thread per tool window (highlighter,      reachable from
+//                          laser dot, shields, shades, lens, snap)     Start; each made on
+//                                                                      first use
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -32,6 +35,7 @@ Library::Library(os::Platform& os, os::ThreadPort& threads)
       ring_events_(os, threads),
       ring_picker_(ring::Ring(), ring::Catalogue(), os::PopupMenus(), os::AppSources(), ring_events_),
       ring_(os, threads, ring::Ring(), ring_events_),
+      screen_tools_(os, threads),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
@@ -53,12 +57,17 @@ bool Library::StartWindows() {
   actions::SetPanelControl(&panel_);
   actions::SetRingControl(&ring_);
   input::AddCloseStep(actions::HideShowingRing);  // the ring closes first
+  screen_tools_.Start(&notices_);
+  tools::presentation::SetActiveScreenTools(&screen_tools_);
+  input::AddCloseStep(tools::presentation::CloseActiveScreenTools);
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
 
 void Library::StopWindows() {
   actions::SetRingControl(nullptr);
+  tools::presentation::SetActiveScreenTools(nullptr);
+  screen_tools_.Stop();
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);
   ring_.Stop();

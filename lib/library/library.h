@@ -15,6 +15,7 @@
 #include "ring/ring_picker.h"
 #include "ring/ring_window.h"
 #include "tools/notices/notifier.h"
+#include "tools/presentation/screen_tools.h"
 
 namespace px::library {
 
@@ -41,6 +42,8 @@ class Library {
 
   // The notification window, for px_notifyMessage.
   core::NoticeSink& notices() { return notices_; }
+  // The screen tools, for tests (the exports reach them through ActiveScreenTools).
+  tools::presentation::ScreenTools& screen_tools() { return screen_tools_; }
 
  private:
   // The windows that actions and the input paths use, and what they are handed as.
@@ -54,6 +57,7 @@ class Library {
   ring::RingHandler ring_events_;             // what the ring's events do
   ring::RingPicker ring_picker_;              // the ring's right-click picker
   ring::RingWindow ring_;                     // ring menu
+  tools::presentation::ScreenTools screen_tools_;  // highlighter, laser pen, spotlight, magnifier, snap
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window

@@ -191,6 +191,22 @@ TEST_F(HookTest, ModesTakeMotionAndTheWheel) {
   EXPECT_THAT(g_mouse_reports, IsEmpty());
 }
 
+// While the spotlight shows, the wheel it swallows goes to the spotlight's radius, signed.
+int g_spotlight_wheel = 0;
+TEST_F(HookTest, TheSwallowedWheelReachesTheSpotlightOnlyWhileItShows) {
+  g_spotlight_wheel = 0;
+  input::Input().spotlight_wheel = [](int wheel) { g_spotlight_wheel += wheel; };
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16)), 0);
+  EXPECT_EQ(g_spotlight_wheel, 0);
+  input::Input().spotlight_on = true;
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 0xFF880000u)), 1);  // -120
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 240u << 16)), 1);
+  EXPECT_EQ(input::MouseHookProcedure(Mouse(os::kMsgWheel, 120u << 16, actions::kOwnInputMarker)), 0);
+  input::Input().spotlight_on = false;
+  input::Input().spotlight_wheel = nullptr;
+  EXPECT_EQ(g_spotlight_wheel, 120);
+}
+
 TEST_F(HookTest, ShowingAdjustmentPanelTakesRightMiddleSideAndHoveredWheel) {
   struct Case {
     uint32_t message;

@@ -54,6 +54,8 @@ class SolidWindow {
   SolidWindow(const SolidWindow&) = delete;
   SolidWindow& operator=(const SolidWindow&) = delete;
 
+  HWND handle() const { return window_; }
+
  private:
   HWND window_ = nullptr;
 };

@@ -77,10 +77,29 @@ POINT RingSlotPoint(int slot) {
   return {x + static_cast<LONG>(0.36 * size * std::cos(angle)), y + static_cast<LONG>(0.36 * size * std::sin(angle))};
 }
 
-void WaitForRing(bool visible) {
+// Screen tools: the left button pressed at `from`, dragged to `to` in steps, released.
+void DragPointer(POINT from, POINT to) {
+  MovePointerTo(from.x, from.y);
+  INPUT button{};
+  button.type = INPUT_MOUSE;
+  button.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  SendInput(1, &button, sizeof(button));
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    Sleep(15);
+    MovePointerTo(from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps);
+  }
+  Sleep(30);
+  button.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &button, sizeof(button));
+  Sleep(100);
+}
+
+// Waits (bounded) until the library's window of `role` shows, or is hidden.
+void WaitShown(int role, bool visible = true) {
   for (int i = 0; i < 100; ++i) {
-    HWND ring = static_cast<HWND>(px_libraryWindow(PX_WINDOW_RING_MENU));
-    if (ring != nullptr && IsWindowVisible(ring) == (visible ? TRUE : FALSE)) return;
+    HWND window = static_cast<HWND>(px_libraryWindow(role));
+    if (window != nullptr && IsWindowVisible(window) == (visible ? TRUE : FALSE)) return;
     Sleep(20);
   }
 }
@@ -90,11 +109,11 @@ void WaitForRing(bool visible) {
 void ShowRing(uint8_t variant, int slot) {
   SetRingItems();
   px_checkFunctionClose();
-  WaitForRing(false);
+  WaitShown(PX_WINDOW_RING_MENU, false);
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2);
   const uint8_t show[2] = {variant, 1};
   PX_ExecuteAction(34, show, 2, 1, nullptr);
-  WaitForRing(true);
+  WaitShown(PX_WINDOW_RING_MENU);
   Sleep(1000);  // the opening steps: a move during them hovers nothing
   const POINT at = RingSlotPoint(slot);
   SetCursorPos(at.x, at.y);
@@ -125,6 +144,39 @@ void ClosePicker() {
   SendInput(2, keys, sizeof(INPUT));
   Sleep(200);
   px_checkFunctionClose();
+
+POINT Centre() { return {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}; }
+
+// The window of the entry before closes first (Escape's way).
+void ShowLaserPen() {
+  px_checkFunctionClose();
+  Sleep(800);
+  PX_ToggleLaserPen(0, 0, 1);
+}
+
+void ShowHighlighterStroke() {
+  PX_ToggleHighlight(0, 0);
+  WaitShown(PX_WINDOW_HIGHLIGHTER);
+  const POINT centre = Centre();
+  DragPointer({centre.x - 300, centre.y + 40}, {centre.x + 300, centre.y - 60});
+  MovePointerTo(centre.x, centre.y);
+}
+
+// A notice under the cursor gives the lens something to enlarge.
+void ShowMagnifier() {
+  const POINT centre = Centre();
+  MovePointerTo(centre.x, centre.y);
+  px_notifyMessage(L"Saved !!", 3000, -1, -1);
+  Sleep(300);
+  PX_ToggleMag(0);
+}
+
+void ShowSnapSelection() {
+  PX_ToggleSnap(1, 0, 0);
+  WaitShown(PX_WINDOW_SNAP);
+  const POINT centre = Centre();
+  DragPointer({centre.x - 220, centre.y - 130}, {centre.x + 220, centre.y + 130});
+  MovePointerTo(centre.x, centre.y);
 }
 
 // One window of the gallery: how to show it, and which library window to take.
@@ -159,9 +211,16 @@ std::vector<Entry> Entries() {
       {u"ring menu: action 34, variant 1 (circles), slot 7 hovered with its name", [] { ShowRing(1, 7); },
        PX_WINDOW_RING_MENU},
       {u"ring picker: a right click on slot 2", ShowPicker, PX_WINDOW_RING_MENU, PickerMenu, ClosePicker},
+      // Screen tools
+      {u"laser pen: PX_ToggleLaserPen(0, 0, 1) at the cursor", ShowLaserPen, PX_WINDOW_LASER_DOT},
+      {u"highlighter: PX_ToggleHighlight(0, 0), one stroke", ShowHighlighterStroke, PX_WINDOW_HIGHLIGHTER},
+      {u"spotlight: PX_ToggleSpotLight(1, 0), the cursor at the centre", [] { PX_ToggleSpotLight(1, 0); },
+       PX_WINDOW_SPOTLIGHT},
+      {u"magnifier: PX_ToggleMag(0), a notice under the cursor", ShowMagnifier, PX_WINDOW_MAGNIFIER},
+      {u"region snap: PX_ToggleSnap(1, 0, 0), a rectangle dragged", ShowSnapSelection, PX_WINDOW_SNAP},
       ProgramEntry(u"settings program: the main dialog with the detected mouse and its marks",
                    [] {
-                     px_checkFunctionClose();  // the adjustment panel of the entry before
+                     px_checkFunctionClose();  // the tool of the entry before
                      gallery::StartProgram();
                    },
                    "dialog"),
