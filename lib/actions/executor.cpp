@@ -10,6 +10,7 @@
 #include "actions/panel/panel_action.h"
 #include "actions/auto_scroll.h"
 #include "actions/brightness.h"
+#include "actions/capture_editor_control.h"
 #include "actions/image_editor.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
@@ -153,6 +154,10 @@ void Zoom(const ActionCall& call) {
   }
 }
 
+void ToggleCaptureEditor() {
+  if (CaptureEditorControl* editor = CaptureEditor()) editor->Toggle();
+}
+
 void OpenText(const os::Text& verb, const ActionCall& call) {
   const os::Text text = core::TextFrom(call.text);
   if (!text.empty()) ShellOpen(verb, text);
@@ -197,6 +202,7 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 31: if (press) Assistant(call); return;
     case 32: if (!press) os::Current().shell->LockWorkstation(); return;
     case 35: if (press) ShellOpen(u"open", OfficeProgram(call.p[0])); return;
+    case 37: if (!press) ToggleCaptureEditor(); return;
     case 38: if (press) Zoom(call); return;
     case 41: if (press) OpenText(u"", call); return;
     // Tools that open windows of their own (laser pen and spotlight, highlighter,

@@ -3,6 +3,8 @@
 //   thread                 owns                                        started by
 //   notification window    the notice label, its fade timer            Start, 1st
 //   adjustment panel       the panel window, its fade timer            Start, 2nd
+//   capture editor         its message-only helper window; the editor  Start, after the
+//                          and its toolbar while open, the caret timer panel
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -17,6 +19,7 @@
 #include "library/library.h"
 
 #include "actions/action_state.h"
+#include "actions/capture_editor_control.h"
 #include "devices/workers.h"
 #include "input/close_tools.h"
 #include "input/foreground.h"
@@ -26,6 +29,7 @@ namespace px::library {
 Library::Library(os::Platform& os, os::ThreadPort& threads)
     : notices_(os, threads),
       panel_(os, threads),
+      capture_editor_(os, threads),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
@@ -43,11 +47,17 @@ bool Library::StartWindows() {
   if (!notices_.Start() || !panel_.Start()) return false;
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
+  if (!capture_editor_.Start()) return false;
+  capture_editor_.SetNotices(&notices_);
+  actions::SetCaptureEditor(&capture_editor_);
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
 
 void Library::StopWindows() {
+  actions::SetCaptureEditor(nullptr);
+  capture_editor_.Stop();
+  capture_editor_.SetNotices(nullptr);
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);
   panel_.Stop();

@@ -11,6 +11,7 @@
 #include "input/input_threads.h"
 #include "os/platform.h"
 #include "os/threads.h"
+#include "tools/editor/capture_editor.h"
 #include "tools/notices/notifier.h"
 
 namespace px::library {
@@ -48,6 +49,7 @@ class Library {
   // threads use them until they have stopped.
   tools::Notifier notices_;                   // notification label
   actions::panel::AdjustmentPanel panel_;     // adjustment panel
+  ScreenCapturer::CaptureEditor capture_editor_;  // capture editor: its helper thread and windows
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window

@@ -1,6 +1,9 @@
 #include "tools/editor/editor_painter.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "tools/editor/discs.h"
 
 namespace px::ScreenCapturer {
 namespace {
@@ -45,10 +48,10 @@ void DashedFrame(Canvas& canvas, uint32_t colour, float width, const os::RectF& 
   for (int i = 0; i < 4; ++i) DashedLine(canvas, stroke, corners[i], corners[(i + 1) % 4]);
 }
 
-// A white disc with a grey outline: a ring as wide as its radius fills it.
+// A white disc with a grey outline.
 void CornerDisc(Canvas& canvas, PointF centre) {
   const float r = kCornerDiameter / 2;
-  canvas.DrawEllipse({0xFFFFFFFF, r}, {centre.x - r / 2, centre.y - r / 2, r, r});
+  FillDisc(canvas, 0xFFFFFFFF, centre, r);
   canvas.DrawEllipse({kCornerOutline, 1}, {centre.x - r, centre.y - r, 2 * r, 2 * r});
 }
 
