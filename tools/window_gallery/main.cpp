@@ -52,6 +52,87 @@ void ShowPanelHovered() {
   MovePointerTo(cursor.x + quarter, cursor.y - quarter);
 }
 
+void LeftButton(bool down) {
+  INPUT click{};
+  click.type = INPUT_MOUSE;
+  click.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  SendInput(1, &click, sizeof(click));
+  Sleep(40);
+}
+
+// A drag with the left button, in a few steps as a hand makes it.
+void DragPointer(int x0, int y0, int x1, int y1) {
+  MovePointerTo(x0, y0);
+  Sleep(40);
+  LeftButton(true);
+  for (int step = 1; step <= 8; ++step) {
+    MovePointerTo(x0 + (x1 - x0) * step / 8, y0 + (y1 - y0) * step / 8);
+    Sleep(20);
+  }
+  LeftButton(false);
+}
+
+void TypeText(const wchar_t* text) {
+  for (const wchar_t* unit = text; *unit != 0; ++unit) {
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = *unit;
+      key.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    Sleep(30);
+  }
+}
+
+// The capture editor as code 37 opens it: a region dragged out, then one annotation of
+// each kind, each tool picked on the toolbar (slot s starts at grip + 4 + s × button).
+void ShowCaptureEditor() {
+  PX_ExecuteAction(37, nullptr, 0, 0, nullptr);
+  HWND editor = nullptr;
+  for (int i = 0; i < 100 && (editor == nullptr || !IsWindowVisible(editor)); ++i) {
+    Sleep(50);
+    editor = static_cast<HWND>(px_libraryWindow(PX_WINDOW_CAPTURE_EDITOR));
+  }
+  // Under Wine the first move after the editor showed may be lost: the pointer is moved
+  // to the start again before the press.
+  MovePointerTo(100, 60);
+  Sleep(200);
+  DragPointer(100, 60, 1000, 560);
+  HWND toolbar = nullptr;
+  for (int i = 0; i < 100 && toolbar == nullptr; ++i) {
+    Sleep(50);
+    toolbar = static_cast<HWND>(px_libraryWindow(PX_WINDOW_CAPTURE_TOOLBAR));
+  }
+  RECT bar{};
+  GetWindowRect(toolbar, &bar);
+  const int button = std::max(30, GetSystemMetrics(SM_CXSCREEN) / 30), grip = button * 45 / 100;
+  auto pick = [&](int slot) {
+    MovePointerTo(bar.left + grip + 4 + slot * button + button / 2, bar.top + 4 + button / 2);
+    Sleep(40);
+    LeftButton(true);
+    LeftButton(false);
+  };
+  pick(9);  // mosaic, over the text of a notice left on the frozen screen
+  DragPointer(150, 100, 600, 110);
+  pick(8);  // highlighter
+  DragPointer(220, 280, 520, 280);
+  pick(3);  // rectangle
+  DragPointer(560, 160, 760, 280);
+  pick(4);  // ellipse
+  DragPointer(800, 160, 960, 280);
+  pick(5);  // pen
+  DragPointer(220, 340, 420, 470);
+  pick(6);  // arrow
+  DragPointer(460, 480, 640, 340);
+  pick(7);  // text
+  DragPointer(700, 360, 700, 360);
+  TypeText(L"Pointcraft");
+  pick(2);  // select: ends the edit
+  MovePointerTo(1100, 700);
+}
+
 // One window of the gallery: how to show it, and which library window to take.
 struct Entry {
   const char16_t* label;
@@ -68,6 +149,8 @@ std::vector<Entry> Entries() {
        PX_WINDOW_NOTICE},
       {u"adjustment panel: action 27 at the cursor, the top-right segment hovered", ShowPanelHovered,
        PX_WINDOW_ADJUSTMENT_PANEL},
+      {u"capture editor: code 37, a region, mosaic, highlighter, rectangle, ellipse, pen, arrow, text, toolbar",
+       ShowCaptureEditor, PX_WINDOW_CAPTURE_EDITOR},
   };
 }
 
