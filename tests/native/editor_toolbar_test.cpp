@@ -4,7 +4,9 @@
 
 #include "editor_fixture.h"
 #include "tools/annotations/annotation_styles.h"
+#include "tools/editor/editor_cursors.h"
 #include "tools/editor/toolbar_layout.h"
+#include "tools/editor/toolbar_painter.h"
 
 namespace px::ScreenCapturer {
 namespace {
@@ -153,6 +155,81 @@ TEST_F(EditorTest, SizeAndColourButtonsKeepATextEdit) {
   model.Activate(kFirstToolButton + kPenTool);
   EXPECT_EQ(model.editing(), nullptr);
   EXPECT_EQ(model.annotations().size(), 1u);
+}
+
+}  // namespace
+}  // namespace px::ScreenCapturer
+
+namespace px::ScreenCapturer {
+namespace {
+
+using sim::CanvasCall;
+using sim::CanvasOp;
+
+std::vector<CanvasCall> FillsOf(const std::vector<CanvasCall>& calls, uint32_t colour) {
+  std::vector<CanvasCall> fills;
+  for (const CanvasCall& call : calls) {
+    if (call.op == CanvasOp::kFillRectangle && call.colour == colour) fills.push_back(call);
+  }
+  return fills;
+}
+
+bool UndoArrowIn(const std::vector<CanvasCall>& calls, uint32_t colour) {
+  for (const CanvasCall& call : calls) {
+    if (call.op == CanvasOp::kLines && call.stroke.colour == colour && call.points.size() == 17) return true;
+  }
+  return false;
+}
+
+TEST(EditorToolbarPainting, CurrentHoveredAndInactiveButtons) {
+  const ToolbarMetrics m = MetricsFor(1920);
+  constexpr uint32_t kCurrent = 0xE6D7EBFF, kHover = 0xC8E6E6E6, kIcon = 0xFF323232, kGrey = 0xFFBEBEBE;
+  {
+    sim::RecordingCanvas canvas;
+    PaintToolbar(canvas, m, {kEllipseTool, 2, 4, false, false, kButtonUndo});
+    const std::vector<CanvasCall> current = FillsOf(canvas.calls, kCurrent);
+    ASSERT_EQ(current.size(), 3u) << "the tool, the size and the colour";
+    EXPECT_EQ(current[0].box.x, ButtonRect(m, kFirstToolButton + kEllipseTool).left);
+    EXPECT_EQ(current[1].box.x, ButtonRect(m, kFirstSizeButton + 2).left);
+    EXPECT_EQ(current[2].box.y, 36) << "colour 4 sits in the lower row";
+    EXPECT_TRUE(FillsOf(canvas.calls, kHover).empty()) << "an empty undo is never lit";
+    EXPECT_TRUE(UndoArrowIn(canvas.calls, kGrey));
+    EXPECT_FALSE(UndoArrowIn(canvas.calls, kIcon));
+  }
+  {
+    sim::RecordingCanvas canvas;
+    PaintToolbar(canvas, m, {kEllipseTool, 2, 4, true, false, kButtonUndo});
+    const std::vector<CanvasCall> hover = FillsOf(canvas.calls, kHover);
+    ASSERT_EQ(hover.size(), 1u);
+    EXPECT_EQ(std::vector<float>({hover[0].box.x, hover[0].box.y, hover[0].box.width}),
+              std::vector<float>({33, 5, 62}));
+    EXPECT_TRUE(UndoArrowIn(canvas.calls, kIcon));
+  }
+}
+
+TEST(EditorCursors, SidesAndDrawings) {
+  EXPECT_EQ(CursorSide(CrosshairReach(72)), 52);
+  EXPECT_EQ(CursorSide(CrosshairReach(38)), 36) << "the crosshair reaches at least 10";
+  EXPECT_EQ(CursorSide(RingRadius(EditorCursor::kPenRing, 0)), 28);
+  EXPECT_EQ(CursorSide(12.5f), 42) << "rounded up to an even side";
+  EXPECT_EQ(RingRadius(EditorCursor::kHighlighterRing, 2), 36);
+
+  sim::RecordingCanvas crosshair;
+  DrawCursor(crosshair, EditorCursor::kCrosshair, 18, 52);
+  ASSERT_EQ(crosshair.calls.size(), 4u);
+  EXPECT_EQ(crosshair.calls[0].stroke.width, 5);
+  EXPECT_EQ(crosshair.calls[0].stroke.colour, 0xFF000000u);
+  EXPECT_EQ(crosshair.calls[3].stroke.width, 3);
+  EXPECT_EQ(crosshair.calls[0].points[0].x, 8);  // 26 - 18
+  EXPECT_EQ(crosshair.calls[0].points[1].x, 44);
+
+  sim::RecordingCanvas ring;
+  DrawCursor(ring, EditorCursor::kPenRing, 11, 38);
+  ASSERT_EQ(ring.calls.size(), 2u);
+  EXPECT_EQ(ring.calls[0].box.width, 24) << "black ring of radius r + 1";
+  EXPECT_EQ(ring.calls[0].stroke.width, 3);
+  EXPECT_EQ(ring.calls[1].box.width, 22);
+  EXPECT_EQ(ring.calls[1].stroke.width, 1.5f);
 }
 
 }  // namespace
