@@ -10,6 +10,7 @@
 #include "actions/panel/panel_action.h"
 #include "actions/auto_scroll.h"
 #include "actions/brightness.h"
+#include "actions/capture_editor_control.h"
 #include "actions/image_editor.h"
 #include "actions/input_synthesis.h"
 #include "actions/launch.h"
@@ -155,6 +156,10 @@ void Zoom(const ActionCall& call) {
   }
 }
 
+void ToggleCaptureEditor() {
+  if (CaptureEditorControl* editor = CaptureEditor()) editor->Toggle();
+}
+
 void OpenText(const os::Text& verb, const ActionCall& call) {
   const os::Text text = core::TextFrom(call.text);
   if (!text.empty()) ShellOpen(verb, text);
@@ -200,6 +205,7 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 32: if (!press) os::Current().shell->LockWorkstation(); return;
     case 34: return RunRingAction(call);
     case 35: if (press) ShellOpen(u"open", OfficeProgram(call.p[0])); return;
+    case 37: if (!press) ToggleCaptureEditor(); return;
     case 38: if (press) Zoom(call); return;
     case 41: if (press) OpenText(u"", call); return;
     case 14: case 17: case 18: case 20: return tools::presentation::RunToolAction(code, call.p, press);

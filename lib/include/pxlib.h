@@ -511,6 +511,13 @@ enum PX_WINDOW_ROLE {
   PX_WINDOW_ADJUSTMENT_PANEL = 2,
   PX_WINDOW_RING_MENU = 3,
   PX_WINDOW_RING_PICKER = 4,
+  PX_WINDOW_HIGHLIGHTER = 5,
+  PX_WINDOW_LASER_DOT = 6,
+  PX_WINDOW_SPOTLIGHT = 7,
+  PX_WINDOW_MAGNIFIER = 8,
+  PX_WINDOW_SNAP = 9,
+  PX_WINDOW_CAPTURE_EDITOR = 10,
+  PX_WINDOW_CAPTURE_TOOLBAR = 11,
 };
 PXLIB_API PX_HWND px_libraryWindow(int role);
 
@@ -534,14 +541,6 @@ PXLIB_API void PX_ToggleSnap(int mode, int hideOnly, int notifyOnCopy);
 // capture non-zero copies the current selection to the clipboard and keeps it; 0 saves
 // the kept picture in "Screen Snap" on the desktop. The text is not used.
 PXLIB_API void PX_SaveSnap(const PX_CHAR* unused, int capture);
-// Roles of the screen tools' windows for px_libraryWindow.
-enum PX_TOOL_WINDOW_ROLE {
-  PX_WINDOW_HIGHLIGHTER = 5,
-  PX_WINDOW_LASER_DOT = 6,
-  PX_WINDOW_SPOTLIGHT = 7,
-  PX_WINDOW_MAGNIFIER = 8,
-  PX_WINDOW_SNAP = 9,
-};
 
 #ifdef __cplusplus
 }

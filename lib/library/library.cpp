@@ -8,6 +8,8 @@
 //   screen tools           a thread per tool window (highlighter,      reachable from
 //                          laser dot, shields, shades, lens, snap)     Start; each made on
 //                                                                      first use
+//   capture editor         its message-only helper window; the editor  Start, after the
+//                          and its toolbar while open, the caret timer panel
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -23,6 +25,7 @@
 
 #include "actions/action_state.h"
 #include "actions/ring_control.h"
+#include "actions/capture_editor_control.h"
 #include "devices/workers.h"
 #include "input/close_tools.h"
 #include "input/foreground.h"
@@ -36,6 +39,7 @@ Library::Library(os::Platform& os, os::ThreadPort& threads)
       ring_picker_(ring::Ring(), ring::Catalogue(), os::PopupMenus(), os::AppSources(), ring_events_),
       ring_(os, threads, ring::Ring(), ring_events_),
       screen_tools_(os, threads),
+      capture_editor_(os, threads),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
@@ -52,7 +56,7 @@ bool Library::Start() {
 }
 
 bool Library::StartWindows() {
-  if (!notices_.Start() || !panel_.Start() || !ring_.Start()) return false;
+  if (!notices_.Start() || !panel_.Start() || !ring_.Start() || !capture_editor_.Start()) return false;
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
   actions::SetRingControl(&ring_);
@@ -60,6 +64,8 @@ bool Library::StartWindows() {
   screen_tools_.Start(&notices_);
   tools::presentation::SetActiveScreenTools(&screen_tools_);
   input::AddCloseStep(tools::presentation::CloseActiveScreenTools);
+  capture_editor_.SetNotices(&notices_);
+  actions::SetCaptureEditor(&capture_editor_);
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
@@ -68,6 +74,9 @@ void Library::StopWindows() {
   actions::SetRingControl(nullptr);
   tools::presentation::SetActiveScreenTools(nullptr);
   screen_tools_.Stop();
+  actions::SetCaptureEditor(nullptr);
+  capture_editor_.Stop();
+  capture_editor_.SetNotices(nullptr);
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);
   ring_.Stop();

@@ -14,6 +14,7 @@
 #include "ring/ring_events.h"
 #include "ring/ring_picker.h"
 #include "ring/ring_window.h"
+#include "tools/editor/capture_editor.h"
 #include "tools/notices/notifier.h"
 #include "tools/presentation/screen_tools.h"
 
@@ -58,6 +59,7 @@ class Library {
   ring::RingPicker ring_picker_;              // the ring's right-click picker
   ring::RingWindow ring_;                     // ring menu
   tools::presentation::ScreenTools screen_tools_;  // highlighter, laser pen, spotlight, magnifier, snap
+  ScreenCapturer::CaptureEditor capture_editor_;  // capture editor: its helper thread and windows
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window

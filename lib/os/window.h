@@ -48,6 +48,9 @@ enum class WindowRole : uint8_t {
   kAdjustmentPanel = 2,
   kRingMenu = 3,
   kRingPicker = 4,  // the hidden owner of the ring's picker menu
+  kCaptureEditor = 10,
+  kCaptureToolbar = 11,
+  kCaptureHelper = 12,
   // 3-4 the ring menu, 5-9 the presentation tools and snap, 10-12 the capture editor,
   // 13-15 clipboard history and the translator.
 };
@@ -65,9 +68,20 @@ struct WindowOptions {
   bool catches_mouse = false;
   // An overlay that takes the keyboard focus when shown, for OnKey and OnCharacter.
   bool takes_keyboard = false;
+  // Capture editor: an overlay that is opaque (not layered). Its content is a picture
+  // that the owner keeps and shows with ShowPicture; the window copies from it whatever
+  // part the system asks to be painted.
+  bool opaque = false;
+  // The window that owns this one: it stays above its owner.
+  WindowId owner = 0;
+  // A second press of the left button soon after the first and near it (as the system
+  // counts a double click) comes as kDoubleClick instead of kDown.
+  bool double_clicks = false;
+  // The pointer leaving the window comes as kLeave.
+  bool reports_leaving = false;
 };
 
-enum class PointerAction : uint8_t { kMove, kDown, kUp, kDoubleClick, kWheel };
+enum class PointerAction : uint8_t { kMove, kDown, kUp, kDoubleClick, kWheel, kLeave };
 enum class PointerButton : uint8_t { kNone, kLeft, kRight, kMiddle };
 
 // Modifier keys held during a pointer or key event.
@@ -88,6 +102,15 @@ struct KeyEvent {
   uint16_t vk = 0;
   bool repeat = false;  // a key held down that repeats
   uint32_t modifiers = 0;
+};
+
+// Cursors a window shows while the pointer is over it: the system's shapes, or a
+// picture made into a cursor (WindowPort::MakeCursor).
+enum class CursorShape : uint8_t { kArrow, kCrosshair, kSizeAll, kIBeam, kSizeNWSE, kSizeNESW, kSizeNS, kSizeWE };
+
+class CursorImage {
+ public:
+  virtual ~CursorImage() = default;
 };
 
 // A request posted to a window's owner thread. Everything it carries is copied.
@@ -143,6 +166,30 @@ class Window {
   virtual bool Invalidate() = 0;
   // Runs the owner thread's message loop until Quit.
   virtual void Run() = 0;
+
+  // Opaque windows, owner thread. Shows the window top-most at `area` with `picture` (of
+  // the area's size) as its content, and gives it the keyboard focus when it takes the
+  // keyboard. The picture must stay where it is until Hide, the next ShowPicture or the
+  // window's end: the window paints from it whenever the system asks.
+  virtual bool ShowPicture(const PixelImage* picture, const Rect& area) {
+    (void)picture, (void)area;
+    return false;
+  }
+  // Puts `part` (window coordinates) of the picture on the screen now.
+  virtual bool UpdatePicture(const Rect& part) {
+    (void)part;
+    return false;
+  }
+  // Owner thread: the cursor shown while the pointer is over the window. An image
+  // must live until another cursor is set or the window ends.
+  virtual bool SetCursorShape(CursorShape shape) {
+    (void)shape;
+    return false;
+  }
+  virtual bool SetCursorImage(const CursorImage* image) {
+    (void)image;
+    return false;
+  }
 };
 
 class WindowPort {
@@ -167,6 +214,20 @@ class WindowPort {
   // Copies what the screen shows in `area` (physical pixels of the virtual screen) into
   // `picture`, every pixel opaque; false when the system refuses or the area is empty.
   virtual bool CaptureScreen(const Rect& area, PixelImage* picture) = 0;
+
+  // Capture editor. A cursor made of a straight-ARGB picture with its hotspot; null
+  // when the system refuses.
+  virtual std::unique_ptr<CursorImage> MakeCursor(const PixelImage& picture, Point hotspot) {
+    (void)picture, (void)hotspot;
+    return nullptr;
+  }
+  // A canvas that draws straight into `picture`, clipped to `clip`: nothing is copied
+  // in or out, so a part of a large picture is cheap to draw again. Null when the
+  // system cannot draw.
+  virtual std::unique_ptr<Canvas> CanvasOnPart(PixelImage& picture, const Rect& clip) {
+    (void)picture, (void)clip;
+    return nullptr;
+  }
 };
 
 }  // namespace px::os

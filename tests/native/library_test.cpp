@@ -7,6 +7,7 @@
 
 #include "actions/action_state.h"
 #include "actions/ring_control.h"
+#include "actions/capture_editor_control.h"
 #include "core/host_events.h"
 #include "core/library.h"
 #include "core/settings.h"
@@ -71,8 +72,9 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   sim.threads.LimitThreads(-1);
   EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("start notification window", "start adjustment panel", "start ring menu",
-                          "start action worker", "start scroll worker", "start raw input", "end raw input",
-                          "end scroll worker", "end action worker", "end ring menu", "end adjustment panel",
+                          "start capture editor", "start action worker", "start scroll worker", "start raw input",
+                          "end raw input", "end scroll worker", "end action worker", "end capture editor",
+                          "end ring menu", "end adjustment panel",
                           "end notification window"));
   EXPECT_EQ(sim.threads.Running(), 0);
   EXPECT_FALSE(core::HasHostCallback());
@@ -88,9 +90,12 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
       << "the worker, the adjustment panel and the ring menu keep the module loaded";
   EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("start notification window", "start adjustment panel", "start ring menu",
+                          "start capture editor",
                           "start action worker", "start scroll worker", "start raw input", "start mouse hook",
                           "start keyboard hook", "start foreground tracking"));
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
+  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kCaptureHelper), 0u);
+  EXPECT_NE(actions::CaptureEditor(), nullptr) << "handed to code 37";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
   EXPECT_NE(actions::Notices(), nullptr) << "handed to the actions that show notices";
   EXPECT_NE(actions::Panel(), nullptr) << "handed to the action and input paths";
@@ -126,8 +131,8 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   PX_FreeLib();
   EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("end foreground tracking", "end keyboard hook", "end mouse hook", "end raw input",
-                          "end scroll worker", "end action worker", "end ring menu", "end adjustment panel",
-                          "end notification window"));
+                          "end scroll worker", "end action worker", "end capture editor", "end ring menu",
+                          "end adjustment panel", "end notification window"));
   EXPECT_EQ(sim.threads.Running(), 0) << "no thread of the library is left, device workers included";
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the adjustment panel have ended";

@@ -144,6 +144,7 @@ void ClosePicker() {
   SendInput(2, keys, sizeof(INPUT));
   Sleep(200);
   px_checkFunctionClose();
+}
 
 POINT Centre() { return {GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2}; }
 
@@ -177,6 +178,67 @@ void ShowSnapSelection() {
   const POINT centre = Centre();
   DragPointer({centre.x - 220, centre.y - 130}, {centre.x + 220, centre.y + 130});
   MovePointerTo(centre.x, centre.y);
+}
+
+void TypeText(const wchar_t* text) {
+  for (const wchar_t* unit = text; *unit != 0; ++unit) {
+    INPUT keys[2]{};
+    for (INPUT& key : keys) {
+      key.type = INPUT_KEYBOARD;
+      key.ki.wScan = *unit;
+      key.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    keys[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+    Sleep(30);
+  }
+}
+
+// The capture editor as code 37 opens it: a region dragged out, then one annotation of
+// each kind, each tool picked on the toolbar (slot s starts at grip + 4 + s × button).
+void ShowCaptureEditor() {
+  PX_ExecuteAction(37, nullptr, 0, 0, nullptr);
+  HWND editor = nullptr;
+  for (int i = 0; i < 100 && (editor == nullptr || !IsWindowVisible(editor)); ++i) {
+    Sleep(50);
+    editor = static_cast<HWND>(px_libraryWindow(PX_WINDOW_CAPTURE_EDITOR));
+  }
+  // Under Wine the first move after the editor showed may be lost: the pointer is moved
+  // to the start again before the press.
+  MovePointerTo(100, 60);
+  Sleep(200);
+  DragPointer({100, 60}, {1000, 560});
+  HWND toolbar = nullptr;
+  for (int i = 0; i < 100 && toolbar == nullptr; ++i) {
+    Sleep(50);
+    toolbar = static_cast<HWND>(px_libraryWindow(PX_WINDOW_CAPTURE_TOOLBAR));
+  }
+  RECT bar{};
+  GetWindowRect(toolbar, &bar);
+  const int button = std::max(30, GetSystemMetrics(SM_CXSCREEN) / 30), grip = button * 45 / 100;
+  auto pick = [&](int slot) {
+    MovePointerTo(bar.left + grip + 4 + slot * button + button / 2, bar.top + 4 + button / 2);
+    Sleep(40);
+    Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+    Sleep(80);
+  };
+  pick(9);  // mosaic, over the text of a notice left on the frozen screen
+  DragPointer({150, 100}, {600, 110});
+  pick(8);  // highlighter
+  DragPointer({220, 280}, {520, 280});
+  pick(3);  // rectangle
+  DragPointer({560, 160}, {760, 280});
+  pick(4);  // ellipse
+  DragPointer({800, 160}, {960, 280});
+  pick(5);  // pen
+  DragPointer({220, 340}, {420, 470});
+  pick(6);  // arrow
+  DragPointer({460, 480}, {640, 340});
+  pick(7);  // text
+  DragPointer({700, 360}, {700, 360});
+  TypeText(L"Pointcraft");
+  pick(2);  // select: ends the edit
+  MovePointerTo(1100, 700);
 }
 
 // One window of the gallery: how to show it, and which library window to take.
@@ -218,6 +280,8 @@ std::vector<Entry> Entries() {
        PX_WINDOW_SPOTLIGHT},
       {u"magnifier: PX_ToggleMag(0), a notice under the cursor", ShowMagnifier, PX_WINDOW_MAGNIFIER},
       {u"region snap: PX_ToggleSnap(1, 0, 0), a rectangle dragged", ShowSnapSelection, PX_WINDOW_SNAP},
+      {u"capture editor: code 37, a region, mosaic, highlighter, rectangle, ellipse, pen, arrow, text, toolbar",
+       ShowCaptureEditor, PX_WINDOW_CAPTURE_EDITOR},
       ProgramEntry(u"settings program: the main dialog with the detected mouse and its marks",
                    [] {
                      px_checkFunctionClose();  // the tool of the entry before

@@ -55,6 +55,20 @@ class SimWindowLoop {
   void Quit() { quit_ = true; }
   uint64_t Handled() const { return handled_; }
   bool Idle() const { return queue_.empty() && !busy_; }
+  // For a thread whose loop also serves its other windows: one message at a time, taken
+  // and marked done with the lock held, handled between the two without it.
+  bool QuitAsked() const { return quit_; }
+  bool HasMessage() const { return !queue_.empty(); }
+  Message Take() {
+    Message message = std::move(queue_.front());
+    queue_.pop_front();
+    busy_ = true;
+    return message;
+  }
+  void Done() {
+    busy_ = false;
+    ++handled_;
+  }
 
   // On the window's thread, with `hold` holding the owner's lock, until Quit: hands each
   // message to `dispatch` with the lock released and notifies `changed` after each.

@@ -94,6 +94,43 @@ class SimLayerWindow : public os::Window {
     std::lock_guard<std::mutex> hold(owner_.lock_);
     if (!OnOwnThreadLocked("Hide")) return false;
     owner_.states_[id_].visible = false;
+    owner_.states_[id_].shown_picture = nullptr;
+    return true;
+  }
+
+  bool ShowPicture(const os::PixelImage* picture, const os::Rect& area) override {
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    if (!OnOwnThreadLocked("ShowPicture")) return false;
+    SimWindowState& state = owner_.states_[id_];
+    if (!state.options.opaque || picture->width != area.width() || picture->height != area.height()) return false;
+    state.visible = true;
+    state.area = area;
+    state.shown_picture = picture;
+    state.picture_updates.clear();
+    return true;
+  }
+
+  bool UpdatePicture(const os::Rect& part) override {
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    if (!OnOwnThreadLocked("UpdatePicture")) return false;
+    SimWindowState& state = owner_.states_[id_];
+    if (state.shown_picture == nullptr) return false;
+    state.picture_updates.push_back(part);
+    return true;
+  }
+
+  bool SetCursorShape(os::CursorShape shape) override {
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    if (!OnOwnThreadLocked("SetCursorShape")) return false;
+    owner_.states_[id_].cursor_shape = shape;
+    owner_.states_[id_].cursor_image = nullptr;
+    return true;
+  }
+
+  bool SetCursorImage(const os::CursorImage* image) override {
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    if (!OnOwnThreadLocked("SetCursorImage")) return false;
+    owner_.states_[id_].cursor_image = image;
     return true;
   }
 
@@ -106,10 +143,27 @@ class SimLayerWindow : public os::Window {
     return true;
   }
 
+  // As on Windows, the loop serves every window of its thread: the capture editor's
+  // windows have no loop of their own.
   void Run() override {
     std::unique_lock<std::mutex> hold(owner_.lock_);
     if (!OnOwnThreadLocked("Run")) return;
-    loop_.Run(hold, owner_.changed_, [this](const SimWindowMessage& message) { Dispatch(message); });
+    for (;;) {
+      SimLayerWindow* next = nullptr;
+      owner_.changed_.wait(hold, [&] {
+        next = NextWithMessageLocked();
+        return loop_.QuitAsked() || next != nullptr;
+      });
+      if (loop_.QuitAsked()) break;
+      const os::WindowId id = next->id_;
+      const SimWindowMessage message = next->loop_.Take();
+      hold.unlock();
+      next->Dispatch(message);
+      hold.lock();
+      auto found = owner_.running_.find(id);
+      if (found != owner_.running_.end() && found->second == next) next->loop_.Done();
+      owner_.changed_.notify_all();
+    }
     owner_.running_.erase(id_);
     owner_.changed_.notify_all();
   }
@@ -124,6 +178,15 @@ class SimLayerWindow : public os::Window {
   bool IdleLocked() const { return loop_.Idle(); }
 
  private:
+  // This window when it has a message, else another window of this thread that has one.
+  SimLayerWindow* NextWithMessageLocked() {
+    if (loop_.HasMessage()) return this;
+    for (const auto& [id, window] : owner_.running_) {
+      if (window != this && window->thread_ == thread_ && window->loop_.HasMessage()) return window;
+    }
+    return nullptr;
+  }
+
   bool OnOwnThreadLocked(const char* call) {
     if (std::this_thread::get_id() == thread_) return true;
     owner_.violations_.push_back(std::string(call) + " on window " + std::to_string(id_) +
@@ -231,6 +294,17 @@ bool SimWindows::CaptureScreen(const os::Rect& area, os::PixelImage* picture) {
     }
   }
   return true;
+}
+
+std::unique_ptr<os::CursorImage> SimWindows::MakeCursor(const os::PixelImage& picture, os::Point hotspot) {
+  auto cursor = std::make_unique<SimCursorImage>();
+  cursor->picture = picture;
+  cursor->hotspot = hotspot;
+  return cursor;
+}
+
+std::unique_ptr<os::Canvas> SimWindows::CanvasOnPart(os::PixelImage&, const os::Rect&) {
+  return std::make_unique<SimPaintCanvas>(*this);
 }
 
 void SimWindows::SetScreen(const os::PixelImage& picture, os::Point origin) {

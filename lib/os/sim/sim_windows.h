@@ -35,6 +35,17 @@ struct SimWindowState {
   uint8_t alpha = 0;
   os::PixelImage picture;  // the last one handed over
   std::vector<LayeredFrame> frames;
+  // Opaque windows: the picture shown and each part put on the screen since.
+  const os::PixelImage* shown_picture = nullptr;
+  std::vector<os::Rect> picture_updates;
+  os::CursorShape cursor_shape = os::CursorShape::kArrow;
+  const os::CursorImage* cursor_image = nullptr;
+};
+
+// A cursor made of a picture, kept as it was given.
+struct SimCursorImage : os::CursorImage {
+  os::PixelImage picture;
+  os::Point hotspot;
 };
 
 class SimLayerWindow;
@@ -51,6 +62,9 @@ class SimWindows : public os::WindowPort {
   std::unique_ptr<os::Canvas> CanvasOn(os::PixelImage& picture) override;
   // Copies from the screen picture (SetScreen); what lies outside it reads opaque black.
   bool CaptureScreen(const os::Rect& area, os::PixelImage* picture) override;
+  std::unique_ptr<os::CursorImage> MakeCursor(const os::PixelImage& picture, os::Point hotspot) override;
+  // A recording canvas, like CanvasOn.
+  std::unique_ptr<os::Canvas> CanvasOnPart(os::PixelImage& picture, const os::Rect& clip) override;
 
   // What the simulated screen shows, its top-left pixel at `origin`.
   void SetScreen(const os::PixelImage& picture, os::Point origin);

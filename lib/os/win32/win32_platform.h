@@ -158,6 +158,8 @@ class WinWindows : public WindowPort {
   Rect VirtualScreen() override;
   std::unique_ptr<Canvas> CanvasOn(PixelImage& picture) override;
   bool CaptureScreen(const Rect& area, PixelImage* picture) override;
+  std::unique_ptr<CursorImage> MakeCursor(const PixelImage& picture, Point hotspot) override;
+  std::unique_ptr<Canvas> CanvasOnPart(PixelImage& picture, const Rect& clip) override;
 };
 
 class WinHooks : public HookPort {

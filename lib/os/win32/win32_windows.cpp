@@ -1,5 +1,6 @@
 // The window port on Win32: windows of the library's class "Window", layered content
 // through UpdateLayeredWindow, monitors through the monitor API.
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "os/win32/win32_canvas.h"
 #include "os/win32/win32_dib.h"
+#include "os/win32/win32_picture_window.h"
 #include "os/win32/win32_platform.h"
 #include "os/win32/win32_window_class.h"
 
@@ -27,8 +29,15 @@ constexpr DWORD kOverlayStyles = WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TRANSPARE
 std::mutex g_roles_lock;
 std::map<WindowRole, HWND> g_roles;
 
+// Opaque windows are plain top-most tool windows: not layered, so the system asks them
+// to paint the parts it needs.
+DWORD OpaqueStyles(const WindowOptions& options) {
+  return WS_EX_TOPMOST | WS_EX_TOOLWINDOW | (options.takes_keyboard ? 0 : WS_EX_NOACTIVATE);
+}
+
 DWORD ExtendedStyles(const WindowOptions& options) {
   if (!options.overlay) return 0;
+  if (options.opaque) return OpaqueStyles(options);
   DWORD styles = kOverlayStyles;
   if (options.catches_mouse) styles &= ~static_cast<DWORD>(WS_EX_TRANSPARENT);
   if (options.takes_keyboard) styles &= ~static_cast<DWORD>(WS_EX_NOACTIVATE);
@@ -103,6 +112,9 @@ class WinLayerWindow : public Window, public WindowTarget {
         handler_(handler),
         role_(options.role),
         takes_keyboard_(options.takes_keyboard),
+        opaque_(options.opaque),
+        double_clicks_(options.double_clicks),
+        reports_leaving_(options.reports_leaving),
         thread_(GetCurrentThreadId()) {
     if (options.overlay) gdiplus_ = std::make_unique<GdiplusToken>();
     AttachTarget(window_, this);
@@ -166,7 +178,43 @@ class WinLayerWindow : public Window, public WindowTarget {
     return true;
   }
 
-  bool Hide() override { return OnOwnThread() && (ShowWindow(window_, SW_HIDE), true); }
+  bool Hide() override {
+    if (!OnOwnThread()) return false;
+    ShowWindow(window_, SW_HIDE);
+    picture_ = nullptr;
+    return true;
+  }
+
+  bool ShowPicture(const PixelImage* picture, const Rect& area) override {
+    if (!OnOwnThread() || !opaque_ || picture == nullptr || picture->width != area.width() ||
+        picture->height != area.height()) {
+      return false;
+    }
+    picture_ = picture;
+    const UINT activation = takes_keyboard_ ? 0 : SWP_NOACTIVATE;
+    SetWindowPos(window_, HWND_TOPMOST, area.left, area.top, area.width(), area.height(), SWP_SHOWWINDOW | activation);
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    if (takes_keyboard_) {
+      SetForegroundWindow(window_);
+      SetFocus(window_);
+    }
+    return true;
+  }
+
+  bool UpdatePicture(const Rect& part) override {
+    if (!OnOwnThread() || picture_ == nullptr) return false;
+    HDC dc = GetDC(window_);
+    CopyPicturePart(dc, *picture_, part);
+    ReleaseDC(window_, dc);
+    return true;
+  }
+
+  bool SetCursorShape(CursorShape shape) override { return UseCursor(SystemCursor(shape)); }
+
+  bool SetCursorImage(const CursorImage* image) override {
+    return image != nullptr && UseCursor(CursorOf(*image));
+  }
 
   bool Invalidate() override { return OnOwnThread() && PostMessageW(window_, kMsgPaint, 0, 0) != FALSE; }
 
@@ -201,6 +249,19 @@ class WinLayerWindow : public Window, public WindowTarget {
       case WM_KILLFOCUS:
         handler_->OnCaptureLost();
         return false;
+      case WM_PAINT:
+        return opaque_ && PaintFromPicture();
+      case WM_ERASEBKGND:
+        if (!opaque_) return false;
+        *result = 1;  // the picture covers it all
+        return true;
+      case WM_SETCURSOR:
+        if (cursor_ == nullptr || LOWORD(lparam) != HTCLIENT) return false;
+        SetCursor(cursor_);
+        *result = TRUE;
+        return true;
+      case WM_MOUSELEAVE:
+        return reports_leaving_ && Left();
     }
     return OnPointerMessage(message, wparam, lparam);
   }
@@ -208,6 +269,45 @@ class WinLayerWindow : public Window, public WindowTarget {
  private:
   // Windows sets a window's timers only from its own thread; Wine checks nothing.
   bool OnOwnThread() const { return GetCurrentThreadId() == thread_; }
+
+  bool PaintFromPicture() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window_, &paint);
+    if (picture_ != nullptr) {
+      CopyPicturePart(dc, *picture_, {paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom});
+    }
+    EndPaint(window_, &paint);
+    return true;
+  }
+
+  // The cursor answers WM_SETCURSOR from now on, and shows at once when the pointer is
+  // over the window.
+  bool UseCursor(HCURSOR cursor) {
+    if (!OnOwnThread() || cursor == nullptr) return false;
+    cursor_ = cursor;
+    POINT at;
+    if (GetCursorPos(&at) && WindowFromPoint(at) == window_) SetCursor(cursor_);
+    return true;
+  }
+
+  bool Left() {
+    tracking_leave_ = false;
+    PointerEvent event;
+    event.action = PointerAction::kLeave;
+    handler_->OnPointer(event);
+    return true;
+  }
+
+  // A press within the system's double-click time and distance of the last one.
+  bool IsSecondClick(POINT point) {
+    const LONG time = GetMessageTime();
+    const bool second = last_press_time_ != 0 && static_cast<DWORD>(time - last_press_time_) <= GetDoubleClickTime() &&
+                        std::abs(point.x - last_press_.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                        std::abs(point.y - last_press_.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    last_press_time_ = second ? 0 : time;  // a third press starts a new pair
+    last_press_ = point;
+    return second;
+  }
 
   static KeyEvent KeyOf(UINT message, WPARAM wparam, LPARAM lparam) {
     KeyEvent event;
@@ -231,7 +331,12 @@ class WinLayerWindow : public Window, public WindowTarget {
     }
     event.point = {point.x, point.y};
     event.modifiers = HeldModifiers();
-    if (event.action == PointerAction::kDown) SetCapture(window_);
+    if (double_clicks_ && message == WM_LBUTTONDOWN && IsSecondClick(point)) event.action = PointerAction::kDoubleClick;
+    if (reports_leaving_ && message == WM_MOUSEMOVE && !tracking_leave_) {
+      TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window_, 0};
+      tracking_leave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    if (event.action == PointerAction::kDown || event.action == PointerAction::kDoubleClick) SetCapture(window_);
     if (event.action == PointerAction::kUp && GetCapture() == window_) ReleaseCapture();
     handler_->OnPointer(event);
     return true;
@@ -255,7 +360,15 @@ class WinLayerWindow : public Window, public WindowTarget {
   WindowHandler* handler_;
   const WindowRole role_;
   const bool takes_keyboard_;
+  const bool opaque_;
+  const bool double_clicks_;
+  const bool reports_leaving_;
   const DWORD thread_;
+  const PixelImage* picture_ = nullptr;  // opaque windows: what they show
+  HCURSOR cursor_ = nullptr;             // null: the class's
+  bool tracking_leave_ = false;
+  LONG last_press_time_ = 0;
+  POINT last_press_{0, 0};
   std::unique_ptr<GdiplusToken> gdiplus_;
   std::mutex queue_lock_;
   std::vector<WindowRequest> queue_ = std::vector<WindowRequest>(kMaxQueuedRequests);
@@ -295,7 +408,7 @@ std::unique_ptr<Window> WinWindows::CreateOwnedWindow(const WindowOptions& optio
                              OwnModule(), nullptr);
   } else {
     window = CreateWindowExW(ExtendedStyles(options), kLibraryWindowClass, Wide(options.title), WS_POPUP,
-                             20, 20, 20, 20, nullptr, nullptr, OwnModule(), nullptr);
+                             20, 20, 20, 20, WindowOf(options.owner), nullptr, OwnModule(), nullptr);
   }
   if (window == nullptr) return nullptr;
   return std::make_unique<WinLayerWindow>(window, handler, options);
@@ -326,6 +439,14 @@ Rect WinWindows::VirtualScreen() {
 }
 
 std::unique_ptr<Canvas> WinWindows::CanvasOn(PixelImage& picture) { return CanvasOnPicture(picture); }
+
+std::unique_ptr<CursorImage> WinWindows::MakeCursor(const PixelImage& picture, Point hotspot) {
+  return CursorFromPicture(picture, hotspot);
+}
+
+std::unique_ptr<Canvas> WinWindows::CanvasOnPart(PixelImage& picture, const Rect& clip) {
+  return CanvasOnPicturePart(picture, clip);
+}
 
 bool WinWindows::CaptureScreen(const Rect& area, PixelImage* picture) {
   if (area.width() <= 0 || area.height() <= 0) return false;

@@ -1,0 +1,155 @@
+// The capture editor of PXLIB.dll on a real screen: code 37 freezes the screen, a
+// scripted drag chooses a region (dimmed around it), a rectangle shows where it was
+// drawn, Enter puts exactly the region with the rectangle on the clipboard, and Escape
+// leaves the clipboard as it was. ctest runs them on a screen1 session.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "pxlib.h"
+#include "screen_harness.h"
+
+namespace px::test {
+namespace {
+
+constexpr uint32_t kBackdrop = 0x3A6EA5;
+constexpr uint32_t kRed = 0xFFEB2323;
+constexpr uint32_t kDim = 0x78000000;
+
+HWND Editor() { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_CAPTURE_EDITOR)); }
+
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 500 && !done(); ++i) Sleep(10);
+  return done();
+}
+
+class LibrarySession : public ::testing::Environment {
+ public:
+  void SetUp() override { ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1); }
+  void TearDown() override { PX_FreeLib(); }
+};
+::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
+
+void Send(INPUT input) {
+  SendInput(1, &input, sizeof(input));
+  Sleep(30);
+}
+
+void MoveTo(int x, int y) {
+  INPUT move{};
+  move.type = INPUT_MOUSE;
+  move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  Send(move);
+}
+
+void Button(bool down) {
+  INPUT click{};
+  click.type = INPUT_MOUSE;
+  click.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  Send(click);
+}
+
+void Drag(int x0, int y0, int x1, int y1) {
+  MoveTo(x0, y0);
+  Sleep(150);
+  MoveTo(x0, y0);
+  Button(true);
+  for (int step = 1; step <= 6; ++step) MoveTo(x0 + (x1 - x0) * step / 6, y0 + (y1 - y0) * step / 6);
+  Button(false);
+}
+
+void Key(WORD vk) {
+  INPUT key{};
+  key.type = INPUT_KEYBOARD;
+  key.ki.wVk = vk;
+  Send(key);
+  key.ki.dwFlags = KEYEVENTF_KEYUP;
+  Send(key);
+}
+
+void OpenEditor() {
+  ASSERT_EQ(PX_ExecuteAction(37, nullptr, 0, 0, nullptr), 1);
+  ASSERT_TRUE(WaitUntil([] { return Editor() != nullptr && IsWindowVisible(Editor()); }));
+  Sleep(300);
+}
+
+// The clipboard's packed bitmap: its size and its pixels, top row first.
+bool ReadClipboardImage(int* width, int* height, std::vector<uint32_t>* pixels) {
+  if (!OpenClipboard(nullptr)) return false;
+  bool read = false;
+  if (HANDLE data = GetClipboardData(CF_DIB)) {
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(data));
+    if (header != nullptr && header->biBitCount == 32) {
+      *width = header->biWidth;
+      *height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+      const auto* bits = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(header) + header->biSize +
+                                                           (header->biCompression == BI_BITFIELDS ? 12 : 0));
+      pixels->resize(static_cast<size_t>(*width) * *height);
+      for (int y = 0; y < *height; ++y) {
+        const int row = header->biHeight < 0 ? y : *height - 1 - y;
+        for (int x = 0; x < *width; ++x) (*pixels)[static_cast<size_t>(y) * *width + x] = bits[row * *width + x] | 0xFF000000u;
+      }
+      read = true;
+    }
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return read;
+}
+
+TEST(OneMonitorScreen, FreezesDimsCutsAndCopiesTheRegionWithItsRectangle) {
+  const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SolidWindow backdrop(all, kBackdrop);
+  Sleep(300);
+  OpenEditor();
+  Screenshot shot;
+  EXPECT_TRUE(WaitForScreen([](const Screenshot& s) { return Near(s.At(100, 100), 0xFF000000u | kBackdrop, 3); },
+                            &shot))
+      << "phase 0 shows the frozen screen undimmed";
+
+  Drag(200, 150, 600, 450);
+  const uint32_t dimmed = BlendOver(kDim, 0xFF000000u | kBackdrop);
+  EXPECT_TRUE(WaitForScreen(
+      [&](const Screenshot& s) {
+        return Near(s.At(100, 100), dimmed, 4) && Near(s.At(400, 300), 0xFF000000u | kBackdrop, 3);
+      },
+      &shot))
+      << "dimmed outside the region only";
+
+  Drag(300, 250, 500, 400);  // the rectangle tool, the first tool
+  EXPECT_TRUE(WaitForScreen([](const Screenshot& s) { return Near(s.At(300, 320), kRed, 8); }, &shot))
+      << "the rectangle's left side where it was drawn";
+
+  Key(VK_RETURN);
+  ASSERT_TRUE(WaitUntil([] { return Editor() == nullptr; }));
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  ASSERT_TRUE(ReadClipboardImage(&width, &height, &pixels));
+  EXPECT_EQ(width, 400);
+  EXPECT_EQ(height, 300);
+  EXPECT_TRUE(Near(pixels[static_cast<size_t>(170) * width + 100], kRed, 8)) << "the rectangle, shifted";
+  EXPECT_TRUE(Near(pixels[static_cast<size_t>(20) * width + 20], 0xFF000000u | kBackdrop, 3)) << "not dimmed";
+}
+
+TEST(OneMonitorScreen, EscapeLeavesTheClipboardAsItWas) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 6);
+  wcscpy(static_cast<wchar_t*>(GlobalLock(text)), L"hi");
+  GlobalUnlock(text);
+  SetClipboardData(CF_UNICODETEXT, text);
+  CloseClipboard();
+  const DWORD sequence = GetClipboardSequenceNumber();
+  OpenEditor();
+  Drag(200, 150, 600, 450);
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([] { return Editor() == nullptr; }));
+  EXPECT_EQ(GetClipboardSequenceNumber(), sequence);
+  EXPECT_TRUE(IsClipboardFormatAvailable(CF_UNICODETEXT));
+}
+
+}  // namespace
+}  // namespace px::test
