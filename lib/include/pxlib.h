@@ -511,6 +511,8 @@ PXLIB_API void px_notifyMessage(const PX_CHAR* text, int duration_ms, int x, int
 enum PX_WINDOW_ROLE {
   PX_WINDOW_NOTICE = 1,
   PX_WINDOW_ADJUSTMENT_PANEL = 2,
+  PX_WINDOW_CLIPBOARD_HISTORY = 13,
+  PX_WINDOW_TRANSLATOR = 14,
 };
 PXLIB_API PX_HWND px_libraryWindow(int role);
 

@@ -3,6 +3,9 @@
 //   thread                 owns                                        started by
 //   notification window    the notice label, its fade timer            Start, 1st
 //   adjustment panel       the panel window, its fade timer            Start, 2nd
+//   clipboard history      the history's window (clipboard listener    Start, with the
+//                          and popup); while the popup shows, a small   windows
+//                          thread holding its tool hooks
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -26,6 +29,7 @@ namespace px::library {
 Library::Library(os::Platform& os, os::ThreadPort& threads)
     : notices_(os, threads),
       panel_(os, threads),
+      clipboard_history_(os, threads),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
@@ -41,13 +45,17 @@ bool Library::Start() {
 
 bool Library::StartWindows() {
   if (!notices_.Start() || !panel_.Start()) return false;
+  if (!clipboard_history_.Start()) return false;
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
+  actions::SetClipboardHistory(&clipboard_history_);
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
 
 void Library::StopWindows() {
+  actions::SetClipboardHistory(nullptr);
+  clipboard_history_.Stop();
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);
   panel_.Stop();

@@ -7,6 +7,7 @@
 
 #include "actions/panel/adjustment_panel.h"
 #include "actions/worker.h"
+#include "clipboard/clipboard_history.h"
 #include "core/notices.h"
 #include "input/input_threads.h"
 #include "os/platform.h"
@@ -48,6 +49,7 @@ class Library {
   // threads use them until they have stopped.
   tools::Notifier notices_;                   // notification label
   actions::panel::AdjustmentPanel panel_;     // adjustment panel
+  clipboard::ClipboardHistory clipboard_history_;  // clipboard capture and its popup
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window
