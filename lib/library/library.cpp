@@ -6,6 +6,8 @@
 //   clipboard history      the history's window (clipboard listener    Start, with the
 //                          and popup); while the popup shows, a small   windows
 //                          thread holding its tool hooks
+//   translator popup       the popup and its three timers; each        Start, with the
+//                          capture on a detached thread                 windows
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -30,6 +32,7 @@ Library::Library(os::Platform& os, os::ThreadPort& threads)
     : notices_(os, threads),
       panel_(os, threads),
       clipboard_history_(os, threads),
+      translator_(os, threads),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
@@ -45,16 +48,19 @@ bool Library::Start() {
 
 bool Library::StartWindows() {
   if (!notices_.Start() || !panel_.Start()) return false;
-  if (!clipboard_history_.Start()) return false;
+  if (!clipboard_history_.Start() || !translator_.Start()) return false;
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
   actions::SetClipboardHistory(&clipboard_history_);
+  actions::SetTranslator(&translator_);
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
 
 void Library::StopWindows() {
+  actions::SetTranslator(nullptr);
   actions::SetClipboardHistory(nullptr);
+  translator_.Stop();
   clipboard_history_.Stop();
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);

@@ -13,6 +13,7 @@
 #include "os/platform.h"
 #include "os/threads.h"
 #include "tools/notices/notifier.h"
+#include "translate/translator_popup.h"
 
 namespace px::library {
 
@@ -39,6 +40,8 @@ class Library {
 
   // The notification window, for px_notifyMessage.
   core::NoticeSink& notices() { return notices_; }
+  // The translator popup, for px_translatorMessage.
+  translate::TranslatorPopup& translator() { return translator_; }
 
  private:
   // The windows that actions and the input paths use, and what they are handed as.
@@ -50,6 +53,7 @@ class Library {
   tools::Notifier notices_;                   // notification label
   actions::panel::AdjustmentPanel panel_;     // adjustment panel
   clipboard::ClipboardHistory clipboard_history_;  // clipboard capture and its popup
+  translate::TranslatorPopup translator_;          // translator popup; captures on threads of their own
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window

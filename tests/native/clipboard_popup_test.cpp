@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/action_state.h"
 #include "actions/input_synthesis.h"
 #include "clipboard/clipboard_history.h"
 #include "clipboard/paste_keys.h"
@@ -90,7 +91,9 @@ TEST(PopupHitTest, TilesAndDeleteAreasUnderPoints) {
   for (const auto& c : cases) {
     const int tile = clipboard::TileAt(layout, c.at);
     EXPECT_EQ(tile, c.tile) << c.at.x << "," << c.at.y;
-    if (tile >= 0) EXPECT_EQ(clipboard::InDeleteArea(layout, tile, c.at), c.delete_area) << c.at.x << "," << c.at.y;
+    if (tile >= 0) {
+      EXPECT_EQ(clipboard::InDeleteArea(layout, tile, c.at), c.delete_area) << c.at.x << "," << c.at.y;
+    }
   }
 }
 
@@ -132,7 +135,9 @@ TEST(PopupHooks, TheMouseTable) {
     const HookVerdict verdict = clipboard::MouseVerdict(layout, c.hovered, message);
     EXPECT_EQ(verdict.swallow, c.swallow) << c.name;
     EXPECT_EQ(verdict.action, c.action) << c.name;
-    if (c.action == PopupAction::kHover) EXPECT_EQ(verdict.hovered, c.now_hovered) << c.name;
+    if (c.action == PopupAction::kHover) {
+      EXPECT_EQ(verdict.hovered, c.now_hovered) << c.name;
+    }
   }
 }
 
@@ -384,6 +389,24 @@ TEST_F(HistoryPopupTest, ShowsCentredWithoutActivationAndTogglesAway) {
   EXPECT_FALSE(history.Showing());
   EXPECT_FALSE(sim.windows.State(window).visible);
   EXPECT_EQ(sim::ToolHookFeed().Installed(), 0);
+}
+
+TEST_F(HistoryPopupTest, Action36TogglesThePopupOnItsRelease) {
+  Copy(u"one");
+  EXPECT_EQ(PX_ExecuteAction(36, nullptr, 0, 0, nullptr), 1) << "no history handed to the actions: nothing";
+  sim.windows.Settle();
+  EXPECT_FALSE(history.Showing());
+  actions::SetClipboardHistory(&history);
+  Execute(36, {}, true);
+  sim.windows.Settle();
+  EXPECT_FALSE(history.Showing()) << "the press does nothing";
+  Execute(36, {}, false);
+  sim.windows.Settle();
+  EXPECT_TRUE(history.Showing());
+  Execute(36, {}, false);
+  sim.windows.Settle();
+  EXPECT_FALSE(history.Showing());
+  actions::SetClipboardHistory(nullptr);
 }
 
 TEST_F(HistoryPopupTest, EscapeAndOutsideClicksCloseAndNeverReachThePrograms) {
