@@ -12,7 +12,6 @@ constexpr int kEdgeDepth = 10;
 constexpr int kKeepVisible = 80;
 constexpr int kTextInset = 3;
 constexpr int kTextMargin = 4;  // between the text box's edge and its text
-constexpr char16_t kCloseMark[] = u"\u2573";
 constexpr const char16_t* kLanguageLabels[4] = {u"EN", u"\u65E5", u"\u7E41", u"\u7B80"};
 
 os::RectF Box(const os::Rect& r) { return {float(r.left), float(r.top), float(r.width()), float(r.height())}; }
@@ -112,9 +111,14 @@ bool PaintTranslatorPopup(os::Canvas& canvas, const PopupLook& look) {
     canvas.DrawRectangle(outline, square);
     canvas.DrawTextCentred(kLanguageLabels[language], label, 0xFFFFFFFF, square);
   }
+  // The close mark is drawn, not written: fonts without box-drawing glyphs (Wine's
+  // among them) would show an empty box.
   const os::RectF close = Box(buttons.buttons[kCloseButton]);
   canvas.DrawRectangle(outline, close);
-  canvas.DrawTextCentred(kCloseMark, label, 0xFFFFFFFF, close);
+  const float inset = close.width / 4;
+  const os::Stroke cross{0xFFFFFFFF, 2};
+  canvas.DrawLine(cross, {close.x + inset, close.y + inset}, {close.x + close.width - inset, close.y + close.height - inset});
+  canvas.DrawLine(cross, {close.x + close.width - inset, close.y + inset}, {close.x + inset, close.y + close.height - inset});
 
   if (look.text == nullptr || look.text->empty()) return false;
   const os::Rect box = TextBox(look.width, look.height, header);

@@ -74,7 +74,7 @@ struct PopupLook {
 };
 
 // The popup: paper, header band, outline, buttons with the chosen language filled, the
-// close mark, and the text's lines from `first_line` in the text box. True when more of
+// close mark (a white cross), and the text's lines from `first_line` in the text box. True when more of
 // the text lies below the lines shown, so that scrolling knows where to stop.
 bool PaintTranslatorPopup(os::Canvas& canvas, const PopupLook& look);
 

@@ -151,7 +151,14 @@ TEST(TranslatorPainting, HeaderButtonsWithTheChosenLanguageFilledAndTheText) {
     }
   }
   EXPECT_EQ(chosen, 1);
-  EXPECT_THAT(labels, ElementsAre(u"EN", u"\u65E5", u"\u7E41", u"\u7B80", u"\u2573"));
+  EXPECT_THAT(labels, ElementsAre(u"EN", u"\u65E5", u"\u7E41", u"\u7B80"));
+  std::vector<CanvasCall> cross;
+  for (const CanvasCall& call : calls) {
+    if (call.op == CanvasOp::kLine) cross.push_back(call);
+  }
+  ASSERT_EQ(cross.size(), 2u) << "the close mark";
+  EXPECT_EQ(cross[0].points[0].x, 354 + 9.5f);  // the close square (354,6)-(392,44), a quarter in
+  EXPECT_EQ(cross[0].points[1].y, 44 - 9.5f);
   EXPECT_EQ(calls.back().op, CanvasOp::kText);
   EXPECT_EQ(calls.back().text, u"Guten Morgen");
   EXPECT_EQ(calls.back().points[0].x, 7);

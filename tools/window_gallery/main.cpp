@@ -209,7 +209,10 @@ void HandleMessagesFor(DWORD ms) {
   const ULONGLONG end = GetTickCount64() + ms;
   do {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);  // an edit control copies on the character Ctrl+C makes
+      DispatchMessageW(&message);
+    }
     Sleep(10);
   } while (GetTickCount64() < end);
 }
@@ -294,7 +297,7 @@ int wmain(int argc, wchar_t** argv) {
   for (const Entry& entry : entries) {
     px::os::PixelImage picture;
     if (!Take(entry, &picture)) {
-      std::fprintf(stderr, "window_gallery: a window did not show\n");
+      std::fprintf(stderr, "window_gallery: window %zu of the list did not show\n", pictures.size() + 1);
       status = 1;
       break;
     }
