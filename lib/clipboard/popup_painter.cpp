@@ -4,6 +4,7 @@
 
 #include "clipboard/dib_picture.h"
 #include "core/text_lines.h"
+#include "os/rich_text.h"
 
 namespace px::clipboard {
 namespace {
@@ -62,6 +63,8 @@ void PaintEntry(os::Canvas& canvas, const PopupLayout& layout, int tile, const H
       const float top = float(rect.top + (rect.height() - preview.height) / 2);
       canvas.DrawImageScaled(preview, {left, top, float(preview.width), float(preview.height)});
     }
+  } else if (preview.width > 0) {
+    canvas.DrawImageScaled(preview, Box(rect));  // rich text, drawn at the tile's size
   } else {
     canvas.FillRectangle(kTextTileFill, Box(rect));
     PaintTextPreview(canvas, layout, rect, item.text);
@@ -77,6 +80,18 @@ void PaintEmpty(os::Canvas& canvas, const PopupLayout& layout, int tile) {
   canvas.DrawTextCentred(u"(空)", {kPreviewFamily, kEmptyLabelSize, false}, kEmptyTileText, Box(rect));
 }
 
+// The tile's background with the rich text in the text area; empty when the control
+// refused it.
+os::PixelImage RichTextPreview(const PopupLayout& layout, const HistoryItem& item) {
+  os::PixelImage preview{layout.tile_width, layout.tile_height,
+                         std::vector<uint32_t>(static_cast<size_t>(layout.tile_width) * layout.tile_height,
+                                               kTextTileFill)};
+  const os::Rect area{kTextLeft, kTextTop, layout.tile_width - layout.mark - kTextLeft,
+                      layout.tile_height - kTextTop};
+  if (!os::DrawRichText(item.rich_text, RichTextZoom(item.text.size()), area, &preview)) return {};
+  return preview;
+}
+
 }  // namespace
 
 float PreviewFontSize(const PopupLayout& layout, size_t text_length) {
@@ -85,10 +100,16 @@ float PreviewFontSize(const PopupLayout& layout, size_t text_length) {
   return float(base - less);
 }
 
+float RichTextZoom(size_t text_length) { return text_length > 250 ? 0.6f : text_length > 100 ? 0.75f : 1.0f; }
+
 std::vector<os::PixelImage> MakePreviews(const PopupLayout& layout, const std::vector<Entry>& entries) {
   std::vector<os::PixelImage> previews(entries.size());
   for (size_t i = 0; i < entries.size() && i < kTileCount; ++i) {
     const HistoryItem& item = *entries[i];
+    if (item.kind == ItemKind::kText && !item.rich_text.empty()) {
+      previews[i] = RichTextPreview(layout, item);
+      continue;
+    }
     if (item.kind != ItemKind::kPicture || item.formats.empty()) continue;
     if (!DibPreview(item.formats.front().bytes, layout.tile_width - 2 * kPictureMargin,
                     layout.tile_height - 2 * kPictureMargin, &previews[i])) {
@@ -100,11 +121,12 @@ std::vector<os::PixelImage> MakePreviews(const PopupLayout& layout, const std::v
 
 void PaintTiles(os::Canvas& canvas, const PopupLayout& layout, const std::vector<Entry>& entries,
                 const std::vector<os::PixelImage>& previews) {
+  static const os::PixelImage kNoPreview;
   canvas.Clear(kPopupBackground);
   for (int tile = 0; tile < kTileCount; ++tile) {
     const size_t at = static_cast<size_t>(tile);
     if (at < entries.size()) {
-      PaintEntry(canvas, layout, tile, *entries[at], at < previews.size() ? previews[at] : os::PixelImage{});
+      PaintEntry(canvas, layout, tile, *entries[at], at < previews.size() ? previews[at] : kNoPreview);
     } else {
       PaintEmpty(canvas, layout, tile);
     }

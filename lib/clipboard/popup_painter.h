@@ -22,8 +22,11 @@ constexpr uint32_t kPreviewText = 0xFF212529;
 constexpr uint32_t kDeleteMark = 0xFFDC3545;
 constexpr uint32_t kHoverFrame = 0xFF008CFF;
 
-// The picture entries' previews, scaled to fit their tile less 8 pixels on each side;
-// an empty picture for text entries and for pictures that cannot be shown.
+// The previews made when the popup shows: picture entries scaled to fit their tile less
+// 8 pixels on each side; text entries with rich text drawn by the system's rich-text
+// control at tile size (a zoom of 60 % beyond 250 characters, 75 % beyond 100). An
+// empty picture for plain text, for rich text the control refuses (previewed as plain
+// text then) and for pictures that cannot be shown.
 std::vector<os::PixelImage> MakePreviews(const PopupLayout& layout, const std::vector<Entry>& entries);
 
 // The nine tiles on the background, entry i (newest first) in tile i.
@@ -32,6 +35,8 @@ void PaintTiles(os::Canvas& canvas, const PopupLayout& layout, const std::vector
 
 // A 4-pixel frame inside the hovered tile; nothing for kNoTile.
 void PaintHover(os::Canvas& canvas, const PopupLayout& layout, int hovered);
+
+float RichTextZoom(size_t text_length);
 
 // The text preview's font size: max(14, h / 12), 2 less beyond 80 characters, 4 less
 // beyond 200.

@@ -8,6 +8,7 @@ namespace px::translate {
 namespace {
 
 constexpr int kButtonTop = 6;
+constexpr int kLeastInitialSide = 300;
 constexpr int kEdgeDepth = 10;
 constexpr int kKeepVisible = 80;
 constexpr int kTextInset = 3;
@@ -21,8 +22,8 @@ os::RectF Box(const os::Rect& r) { return {float(r.left), float(r.top), float(r.
 int HeaderHeight(int font_size) { return font_size * 18 / 10; }
 
 os::Rect InitialArea(const os::Rect& monitor) {
-  const int width = std::max(kSmallestWidth, monitor.width() / 4);
-  const int height = std::max(300, monitor.height() / 4);
+  const int width = std::max(kLeastInitialSide, monitor.width() / 4);
+  const int height = std::max(kLeastInitialSide, monitor.height() / 4);
   return {20, 20, 20 + width, 20 + height};
 }
 

@@ -19,7 +19,6 @@ constexpr auto kStartBound = std::chrono::seconds(5);
 // The destructor's wait for captures still running; a request is bounded by its own
 // time-out settings.
 constexpr auto kHelperBound = std::chrono::seconds(60);
-constexpr int kWheelNotch = 120;
 
 os::WindowRequest Request(uint32_t code) {
   os::WindowRequest request;

@@ -17,6 +17,7 @@
 #include "clipboard_blocks.h"
 #include "os/sim/sim_clipboard.h"
 #include "os/sim/sim_platform.h"
+#include "os/sim/sim_rich_text.h"
 #include "os/sim/sim_tool_hooks.h"
 #include "os/threads.h"
 #include "sim_fixture.h"
@@ -252,6 +253,49 @@ TEST(PopupPainting, LongTextsGetSmallerFontsAndEndInAnEllipsis) {
   EXPECT_EQ(texts[0].text, u"word word word word word word word");
   EXPECT_EQ(texts.back().text.back(), u'\u2026');
   EXPECT_LE(texts.back().text.size() * 8.5, 328);
+}
+
+TEST(PopupPainting, RichTextIsDrawnByTheControlAtTileSizeOrFallsBackToPlainText) {
+  const struct {
+    size_t length;
+    float zoom;
+  } zooms[] = {{1, 1.0f}, {100, 1.0f}, {101, 0.75f}, {250, 0.75f}, {251, 0.6f}, {100000, 0.6f}};
+  for (const auto& z : zooms) EXPECT_EQ(clipboard::RichTextZoom(z.length), z.zoom) << z.length;
+
+  const PopupLayout layout = clipboard::PopupLayoutFor({0, 0, 1920, 1080});  // tiles 384 x 256, mark 32
+  auto rich = std::make_shared<clipboard::HistoryItem>();
+  rich->hash = 1;
+  rich->text = std::u16string(150, u'r');
+  rich->rich_text = "{\\rtf1 \\b bold}";
+  auto refused = std::make_shared<clipboard::HistoryItem>();
+  refused->hash = 2;
+  refused->text = u"plain words";
+  refused->rich_text = "<html>not rich text</html>";
+  sim::TakeRichTextCalls();
+  const std::vector<clipboard::Entry> entries = {rich, refused};
+  const std::vector<os::PixelImage> previews = clipboard::MakePreviews(layout, entries);
+
+  const std::vector<sim::RichTextCall> calls = sim::TakeRichTextCalls();
+  ASSERT_EQ(calls.size(), 1u) << "only rich text reaches the control";
+  EXPECT_EQ(calls[0].rtf, rich->rich_text);
+  EXPECT_EQ(calls[0].zoom, 0.75f);
+  EXPECT_EQ(PrintRect(calls[0].box), PrintRect({12, 10, 384 - 32 - 12, 256 - 10}));
+  ASSERT_EQ(previews[0].width, 384);
+  ASSERT_EQ(previews[0].height, 256);
+  EXPECT_EQ(previews[0].pixels[0], clipboard::kTextTileFill);
+  EXPECT_EQ(previews[0].pixels[static_cast<size_t>(100) * 384 + 100], sim::kRichTextInk);
+  EXPECT_EQ(previews[1].width, 0) << "refused: no picture";
+
+  sim::RecordingCanvas canvas;
+  clipboard::PaintTiles(canvas, layout, entries, previews);
+  const auto images = CallsOf(canvas.calls, CanvasOp::kScaledImage);
+  ASSERT_EQ(images.size(), 1u);
+  EXPECT_EQ(images[0].image, &previews[0]);
+  EXPECT_EQ(images[0].box.x, 15);
+  EXPECT_EQ(images[0].box.width, 384);
+  const auto texts = CallsOf(canvas.calls, CanvasOp::kText);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].text, u"plain words") << "the refused one as its plain text";
 }
 
 TEST(PopupPainting, TheHoveredTileGetsAFrameInsideIt) {
