@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "actions/input_synthesis.h"
+#include "clipboard/clipboard_reader.h"
 #include "translate/utf8_text.h"
 
 namespace px::translate {
@@ -86,6 +87,10 @@ CaptureOutcome RunCapture(const CaptureOptions& options, const CaptureServices& 
   // Without a new copy the clipboard holds whatever was there before (often a
   // password): nothing of it is sent anywhere.
   if (!WaitForCopy(*os.clock, clipboard, before)) return CaptureOutcome::kNothingCopied;
+  // What the clipboard history may not keep is not sent to a web service either.
+  if (clipboard::IsPrivate(clipboard, clipboard::RegisterHistoryFormats(clipboard), clipboard.Formats())) {
+    return CaptureOutcome::kPrivate;
+  }
   // The port reads and closes the clipboard at once: no program waits for it while the
   // request runs.
   const std::optional<os::Text> text = CopiedText(clipboard);

@@ -42,6 +42,7 @@ struct CaptureServices {
 enum class CaptureOutcome {
   kNothingCopied,  // Ctrl+C changed nothing: no text was selected
   kNoText,         // the clipboard held no Unicode text, or stayed busy
+  kPrivate,        // the program marked the copy as private: it goes nowhere
   kShown,          // the answer is in the popup
   kPasted,         // the answer replaced the selection
   kFailed,         // a marker or "Connect error..." is in the popup

@@ -179,7 +179,11 @@ class ProgramInFront : public os::InputPort {
       EXPECT_EQ(r.extra, 12180305u) << "the library's own keys";
       if ((r.flags & os::kKeyUp) != 0) continue;
       if (r.vk == 'C' && !selection.empty()) {
-        sim::Clipboards().PutFromOtherProgram({TextBlock(selection)});
+        std::vector<os::ClipboardBlock> blocks = {TextBlock(selection)};
+        if (private_copy) {
+          blocks.push_back({sim::Clipboards().RegisterFormat(u"ExcludeClipboardContentFromMonitorProcessing"), {}});
+        }
+        sim::Clipboards().PutFromOtherProgram(blocks);
         if (busy_after_copy) sim::Clipboards().SetBusy(true);  // another program holds it next
       }
       if (r.vk == 'V') pasted.push_back(ClipboardText());
@@ -199,6 +203,7 @@ class ProgramInFront : public os::InputPort {
 
   std::u16string selection;
   bool busy_after_copy = false;
+  bool private_copy = false;  // a password manager's copy
   std::vector<std::string> keys;
   std::vector<std::u16string> pasted;
 };
@@ -206,7 +211,7 @@ class ProgramInFront : public os::InputPort {
 struct CaptureCase {
   const char* name;
   std::u16string selection;
-  bool busy_after_copy;
+  int clipboard;  // kReadable, kBusyAfterCopy or kPrivateCopy
   bool replace;
   bool summary;
   std::u16string translation;                  // the translation service's answer
@@ -218,6 +223,8 @@ struct CaptureCase {
   std::vector<std::u16string> pasted;
   std::u16string remembered;
 };
+
+enum { kReadable, kBusyAfterCopy, kPrivateCopy };
 
 class CaptureTable : public ::testing::TestWithParam<CaptureCase> {};
 
@@ -250,7 +257,8 @@ TEST_P(CaptureTable, SendsShowsPlacesAndPastes) {
   services.show = [&](const os::Text& text) { shown.push_back(text); };
   services.dismissed = [] { return false; };
   services.remember_source = [&](const os::Text& text) { remembered = text; };
-  program.busy_after_copy = c.busy_after_copy;
+  program.busy_after_copy = c.clipboard == kBusyAfterCopy;
+  program.private_copy = c.clipboard == kPrivateCopy;
   const uint8_t parameters[2] = {uint8_t(c.replace ? 1 : 0), uint8_t(c.summary ? 1 : 0)};
   const CaptureOutcome outcome = translate::RunCapture(translate::CaptureOptionsFrom(parameters, 2), services,
                                                        platform, sim::Clipboards(), u"too long");
@@ -270,27 +278,29 @@ TEST_P(CaptureTable, SendsShowsPlacesAndPastes) {
 }
 
 const CaptureCase kCaptures[] = {
-    {"TranslateAndShow", u"Hello", false, false, false, u"Hallo", {}, CaptureOutcome::kShown, {u"", u"Hallo"},
+    {"TranslateAndShow", u"Hello", kReadable, false, false, u"Hallo", {}, CaptureOutcome::kShown, {u"", u"Hallo"},
      {u"Hello"}, u"Hallo", {}, u"Hello"},
-    {"Replace", u"Hello", false, true, false, u"Hallo", {}, CaptureOutcome::kPasted, {u""}, {u"Hello"}, u"Hallo",
+    {"Replace", u"Hello", kReadable, true, false, u"Hallo", {}, CaptureOutcome::kPasted, {u""}, {u"Hello"}, u"Hallo",
      {u"Hallo"}, u"Hello"},
-    {"Summary", u"A long text", false, false, true, u"", u"Short", CaptureOutcome::kShown, {u"", u"Short"},
+    {"Summary", u"A long text", kReadable, false, true, u"", u"Short", CaptureOutcome::kShown, {u"", u"Short"},
      {u"A long text"}, u"Short", {}, u""},
-    {"SummaryReplacing", u"A long text", false, true, true, u"", u"Short", CaptureOutcome::kPasted, {u""},
+    {"SummaryReplacing", u"A long text", kReadable, true, true, u"", u"Short", CaptureOutcome::kPasted, {u""},
      {u"A long text"}, u"Short", {u"Short"}, u""},
-    {"FailedSummaryIsAFailure", u"A long text", false, true, true, u"", std::nullopt, CaptureOutcome::kFailed,
+    {"FailedSummaryIsAFailure", u"A long text", kReadable, true, true, u"", std::nullopt, CaptureOutcome::kFailed,
      {u"", u"Connect error..."}, {u"A long text"}, u"A long text", {}, u""},
-    {"TooLong", u"x", false, true, false, u"_ERR_LEN", {}, CaptureOutcome::kFailed, {u"", u"too long"}, {u"x"}, u"x",
+    {"TooLong", u"x", kReadable, true, false, u"_ERR_LEN", {}, CaptureOutcome::kFailed, {u"", u"too long"}, {u"x"}, u"x",
      {}, u"x"},
-    {"NoAnswer", u"x", false, false, false, u"_ERR", {}, CaptureOutcome::kFailed, {u"", u"Connect error..."}, {u"x"},
+    {"NoAnswer", u"x", kReadable, false, false, u"_ERR", {}, CaptureOutcome::kFailed, {u"", u"Connect error..."}, {u"x"},
      u"x", {}, u"x"},
-    {"NothingSelectedSendsNothing", u"", false, false, false, u"never", {}, CaptureOutcome::kNothingCopied, {}, {},
+    {"NothingSelectedSendsNothing", u"", kReadable, false, false, u"never", {}, CaptureOutcome::kNothingCopied, {}, {},
      u"password", {}, u""},
-    {"ClipboardBusy", u"Hello", true, false, false, u"never", {}, CaptureOutcome::kNoText, {}, {}, u"Hello", {}, u""},
-    {"WhiteSpaceIsSentButNotRemembered", u"  \t ", false, false, false, u" ", {}, CaptureOutcome::kShown,
+    {"ClipboardBusy", u"Hello", kBusyAfterCopy, false, false, u"never", {}, CaptureOutcome::kNoText, {}, {}, u"Hello", {}, u""},
+    {"WhiteSpaceIsSentButNotRemembered", u"  \t ", kReadable, false, false, u" ", {}, CaptureOutcome::kShown,
      {u"", u" "}, {u"  \t "}, u" ", {}, u""},
-    {"TrimmedForMemoryOnly", u"  Hi  ", false, false, false, u"Salut", {}, CaptureOutcome::kShown,
+    {"TrimmedForMemoryOnly", u"  Hi  ", kReadable, false, false, u"Salut", {}, CaptureOutcome::kShown,
      {u"", u"Salut"}, {u"  Hi  "}, u"Salut", {}, u"Hi"},
+    {"PrivateCopySendsNothing", u"hunter2", kPrivateCopy, false, false, u"never", {}, CaptureOutcome::kPrivate, {}, {},
+     u"hunter2", {}, u""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Captures, CaptureTable, ::testing::ValuesIn(kCaptures),
