@@ -41,58 +41,65 @@ DWORD CALLBACK ReadStream(DWORD_PTR cookie, LPBYTE buffer, LONG wanted, LONG* gi
   return 0;
 }
 
+// The average of the big picture's pixels that fall on each pixel of the box.
+void ShrinkInto(const win32::DibSection& big, int big_width, int big_height, const Rect& box, PixelImage* picture) {
+  for (int y = 0; y < box.height(); ++y) {
+    const int y0 = y * big_height / box.height(), y1 = std::max(y0 + 1, (y + 1) * big_height / box.height());
+    for (int x = 0; x < box.width(); ++x) {
+      const int x0 = x * big_width / box.width(), x1 = std::max(x0 + 1, (x + 1) * big_width / box.width());
+      uint32_t sum[3] = {0, 0, 0}, count = 0;
+      for (int sy = y0; sy < y1; ++sy) {
+        for (int sx = x0; sx < x1; ++sx) {
+          const uint32_t pixel = big.bits()[static_cast<size_t>(sy) * big_width + sx];
+          for (int c = 0; c < 3; ++c) sum[c] += pixel >> (8 * c) & 0xFF;
+          ++count;
+        }
+      }
+      const int px = box.left + x, py = box.top + y;
+      if (px < 0 || py < 0 || px >= picture->width || py >= picture->height) continue;
+      picture->pixels[static_cast<size_t>(py) * picture->width + px] =
+          0xFF000000u | (sum[2] / count) << 16 | (sum[1] / count) << 8 | sum[0] / count;
+    }
+  }
+}
+
 }  // namespace
 
+// The text is laid out at its own size in a box larger by 1 / zoom, then shrunk into
+// the box: the control prints at the device's resolution whatever its zoom.
 bool DrawRichText(const std::string& rtf, float zoom, const Rect& box, PixelImage* picture) {
   const wchar_t* control_class = RichEditClass();
-  if (control_class == nullptr || box.width() <= 0 || box.height() <= 0) return false;
-  HWND control = CreateWindowExW(0, control_class, L"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, box.width(),
-                                 box.height(), nullptr, nullptr, nullptr, nullptr);
+  const float scale = zoom > 0 && zoom <= 1 ? zoom : 1;
+  const int width = static_cast<int>(box.width() / scale), height = static_cast<int>(box.height() / scale);
+  if (control_class == nullptr || width <= 0 || height <= 0) return false;
+  HWND control = CreateWindowExW(0, control_class, L"", WS_POPUP | ES_MULTILINE | ES_READONLY, 0, 0, width, height,
+                                 nullptr, nullptr, nullptr, nullptr);
   if (control == nullptr) return false;
   StreamSource source{&rtf, 0};
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
   const LRESULT read = SendMessageW(control, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
-  bool drawn = false;
-  win32::DibSection surface(box.width(), box.height());
-  if (read > 0 && stream.dwError == 0 && surface.ok()) {
-    for (int y = 0; y < box.height(); ++y) {
-      for (int x = 0; x < box.width(); ++x) {
-        const int px = box.left + x, py = box.top + y;
-        const bool inside = px >= 0 && py >= 0 && px < picture->width && py < picture->height;
-        surface.bits()[static_cast<size_t>(y) * box.width() + x] =
-            inside ? picture->pixels[static_cast<size_t>(py) * picture->width + px] & 0xFFFFFF : 0xFFFFFF;
-      }
-    }
-    const int dpi_x = GetDeviceCaps(surface.dc(), LOGPIXELSX) > 0 ? GetDeviceCaps(surface.dc(), LOGPIXELSX) : 96;
-    const int dpi_y = GetDeviceCaps(surface.dc(), LOGPIXELSY) > 0 ? GetDeviceCaps(surface.dc(), LOGPIXELSY) : 96;
-    // The zoom scales the device context: the control lays the text out for the box made
-    // larger by 1 / zoom, and GDI draws it smaller by zoom.
-    const float scale = zoom > 0 ? zoom : 1;
+  win32::DibSection big(width, height);
+  const bool drawable = read > 0 && stream.dwError == 0 && big.ok();
+  if (drawable) {
+    const bool inside = box.left >= 0 && box.top >= 0 && box.left < picture->width && box.top < picture->height;
+    const uint32_t paper =
+        inside ? picture->pixels[static_cast<size_t>(box.top) * picture->width + box.left] & 0xFFFFFF : 0xFFFFFF;
+    std::fill(big.bits(), big.bits() + static_cast<size_t>(width) * height, paper);
+    const int dpi_x = GetDeviceCaps(big.dc(), LOGPIXELSX) > 0 ? GetDeviceCaps(big.dc(), LOGPIXELSX) : 96;
+    const int dpi_y = GetDeviceCaps(big.dc(), LOGPIXELSY) > 0 ? GetDeviceCaps(big.dc(), LOGPIXELSY) : 96;
     FORMATRANGE range{};
-    range.hdc = surface.dc();
-    range.hdcTarget = surface.dc();
-    range.rc = {0, 0, static_cast<LONG>(box.width() * kTwipsPerInch / dpi_x / scale),
-                static_cast<LONG>(box.height() * kTwipsPerInch / dpi_y / scale)};
+    range.hdc = big.dc();
+    range.hdcTarget = big.dc();
+    range.rc = {0, 0, width * kTwipsPerInch / dpi_x, height * kTwipsPerInch / dpi_y};
     range.rcPage = range.rc;
     range.chrg = {0, -1};
-    SetMapMode(surface.dc(), MM_ANISOTROPIC);
-    SetWindowExtEx(surface.dc(), 1000, 1000, nullptr);
-    SetViewportExtEx(surface.dc(), static_cast<int>(1000 * scale), static_cast<int>(1000 * scale), nullptr);
     SendMessageW(control, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
     SendMessageW(control, EM_FORMATRANGE, FALSE, 0);  // frees the control's cached layout
     GdiFlush();
-    for (int y = 0; y < box.height(); ++y) {
-      for (int x = 0; x < box.width(); ++x) {
-        const int px = box.left + x, py = box.top + y;
-        if (px < 0 || py < 0 || px >= picture->width || py >= picture->height) continue;
-        picture->pixels[static_cast<size_t>(py) * picture->width + px] =
-            0xFF000000u | surface.bits()[static_cast<size_t>(y) * box.width() + x];
-      }
-    }
-    drawn = true;
+    ShrinkInto(big, width, height, box, picture);
   }
   DestroyWindow(control);
-  return drawn;
+  return drawable;
 }
 
 }  // namespace px::os
