@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "actions/clipboard_tools.h"
 #include "actions/panel_control.h"
 #include "core/notices.h"
 
@@ -43,5 +44,10 @@ void SetNoticeSink(core::NoticeSink* notices);
 core::NoticeSink* Notices();
 void SetPanelControl(PanelControl* panel);
 PanelControl* Panel();
+// The clipboard history and the translator while the library runs; null otherwise.
+void SetClipboardHistory(ClipboardHistoryControl* history);
+ClipboardHistoryControl* ClipboardHistory();
+void SetTranslator(TranslatorControl* translator);
+TranslatorControl* Translator();
 
 }  // namespace px::actions

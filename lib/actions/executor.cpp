@@ -51,6 +51,15 @@ Placement PlaceOf(uint8_t code, bool pressed) {
 
 void Wait(uint32_t ms) { os::Current().clock->SleepMs(ms); }
 
+// Nothing while the library does not run.
+void ToggleClipboardHistory() {
+  if (ClipboardHistoryControl* history = ClipboardHistory()) history->Toggle();
+}
+
+void StartTranslatorCapture(const ActionCall& call) {
+  if (TranslatorControl* translator = Translator()) translator->StartCapture(call.p, call.length);
+}
+
 void Click(const ActionCall& call) { InjectButtons(call.p[1], call.p[0] != 0); }
 
 void Keys(const ActionCall& call) {
@@ -209,8 +218,8 @@ void RunAction(uint8_t code, const ActionCall& call, os::ComSession* com) {
     case 38: if (press) Zoom(call); return;
     case 41: if (press) OpenText(u"", call); return;
     case 14: case 17: case 18: case 20: return tools::presentation::RunToolAction(code, call.p, press);
-    // Tools that open windows of their own (translator, clipboard history, capture
-    // editor) take the other codes; until a tool exists its code does nothing.
+    case 22: if (press) StartTranslatorCapture(call); return;
+    case 36: if (!press) ToggleClipboardHistory(); return;
     // Code 33 does nothing.
     default: return;
   }

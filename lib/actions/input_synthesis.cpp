@@ -100,6 +100,12 @@ bool IsExtendedKey(uint16_t vk) {
 
 void PublishForegroundLayout(os::KeyboardLayout layout) { g_foreground_layout.store(layout); }
 
+InputRecord ForegroundKey(uint16_t vk, bool down, uintptr_t extra) {
+  InputRecord record = MarkedKey(TargetLayout(), vk, down);
+  record.extra = extra;
+  return record;
+}
+
 void InjectKey(uint16_t vk, bool down) {
   if (vk != 0) InjectKeyIn(TargetLayout(), vk, down);
 }

@@ -80,6 +80,10 @@ void PhotoshopZoom(bool zoom_in);
 // Ctrl held around a wheel step of `notches`.
 void CtrlWheel(int notches);
 
+// A key record of `vk` with its scan code in the foreground layout, carrying `extra`:
+// kOwnInputMarker, or 0 for keys that must reach programs and hooks as the user's own.
+os::InputRecord ForegroundKey(uint16_t vk, bool down, uintptr_t extra);
+
 os::WindowId FocusWindow();
 bool IsImeOpen();
 void SetImeOpen(bool open);

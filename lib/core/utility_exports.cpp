@@ -48,6 +48,9 @@ extern "C" PXLIB_API int PX_MISC_Hex2Dec(const PX_CHAR* text) {
 static_assert(PX_WINDOW_NOTICE == static_cast<int>(px::os::WindowRole::kNotice), "window roles match");
 static_assert(PX_WINDOW_ADJUSTMENT_PANEL == static_cast<int>(px::os::WindowRole::kAdjustmentPanel),
               "window roles match");
+static_assert(PX_WINDOW_CLIPBOARD_HISTORY == static_cast<int>(px::os::WindowRole::kClipboardHistory),
+              "window roles match");
+static_assert(PX_WINDOW_TRANSLATOR == static_cast<int>(px::os::WindowRole::kTranslatorPopup), "window roles match");
 
 extern "C" PXLIB_API PX_HWND px_libraryWindow(int role) {
   const px::os::WindowId window = px::os::Current().windows->WindowOfRole(static_cast<px::os::WindowRole>(role));

@@ -504,6 +504,14 @@ PXLIB_API void px_checkFunctionClose(void);
 // focus. Does nothing before PX_InitLib and after PX_FreeLib.
 PXLIB_API void px_notifyMessage(const PX_CHAR* text, int duration_ms, int x, int y);
 
+// Shows `text` in the translator popup, which stays until the user closes it (the
+// other arguments are not used); shows the popup, without taking the keyboard focus,
+// when it was hidden. Returns at once. Does nothing before PX_InitLib and after
+// PX_FreeLib.
+PXLIB_API void px_translatorMessage(const PX_CHAR* text, int duration_ms, int x, int y);
+// Has no effect.
+PXLIB_API void px_translatorDuration(int duration_ms);
+
 // For tests and tools that look at the library's windows: the window of a role, null
 // while none exists. Several windows share one class and carry random titles.
 enum PX_WINDOW_ROLE {
@@ -518,6 +526,8 @@ enum PX_WINDOW_ROLE {
   PX_WINDOW_SNAP = 9,
   PX_WINDOW_CAPTURE_EDITOR = 10,
   PX_WINDOW_CAPTURE_TOOLBAR = 11,
+  PX_WINDOW_CLIPBOARD_HISTORY = 13,
+  PX_WINDOW_TRANSLATOR = 14,
 };
 PXLIB_API PX_HWND px_libraryWindow(int role);
 

@@ -10,6 +10,11 @@
 //                                                                      first use
 //   capture editor         its message-only helper window; the editor  Start, after the
 //                          and its toolbar while open, the caret timer panel
+//   clipboard history      the history's window (clipboard listener    Start, with the
+//                          and popup); while the popup shows, a small   windows
+//                          thread holding its tool hooks
+//   translator popup       the popup and its three timers; each        Start, with the
+//                          capture on a detached thread                 windows
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -40,6 +45,8 @@ Library::Library(os::Platform& os, os::ThreadPort& threads)
       ring_(os, threads, ring::Ring(), ring_events_),
       screen_tools_(os, threads),
       capture_editor_(os, threads),
+      clipboard_history_(os, threads),
+      translator_(os, threads),
       action_worker_(os, threads),
       scroll_worker_(threads),
       raw_input_(os, threads),
@@ -56,7 +63,9 @@ bool Library::Start() {
 }
 
 bool Library::StartWindows() {
-  if (!notices_.Start() || !panel_.Start() || !ring_.Start() || !capture_editor_.Start()) return false;
+  if (!notices_.Start() || !panel_.Start() || !ring_.Start() || !capture_editor_.Start() ||
+      !clipboard_history_.Start() || !translator_.Start())
+    return false;
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
   actions::SetRingControl(&ring_);
@@ -66,11 +75,17 @@ bool Library::StartWindows() {
   input::AddCloseStep(tools::presentation::CloseActiveScreenTools);
   capture_editor_.SetNotices(&notices_);
   actions::SetCaptureEditor(&capture_editor_);
+  actions::SetClipboardHistory(&clipboard_history_);
+  actions::SetTranslator(&translator_);
   input::AddCloseStep(input::FadeOutAdjustmentPanel);
   return true;
 }
 
 void Library::StopWindows() {
+  actions::SetTranslator(nullptr);
+  actions::SetClipboardHistory(nullptr);
+  translator_.Stop();
+  clipboard_history_.Stop();
   actions::SetRingControl(nullptr);
   tools::presentation::SetActiveScreenTools(nullptr);
   screen_tools_.Stop();

@@ -7,6 +7,7 @@
 
 #include "actions/panel/adjustment_panel.h"
 #include "actions/worker.h"
+#include "clipboard/clipboard_history.h"
 #include "core/notices.h"
 #include "input/input_threads.h"
 #include "os/platform.h"
@@ -17,6 +18,7 @@
 #include "tools/editor/capture_editor.h"
 #include "tools/notices/notifier.h"
 #include "tools/presentation/screen_tools.h"
+#include "translate/translator_popup.h"
 
 namespace px::library {
 
@@ -45,6 +47,8 @@ class Library {
   core::NoticeSink& notices() { return notices_; }
   // The screen tools, for tests (the exports reach them through ActiveScreenTools).
   tools::presentation::ScreenTools& screen_tools() { return screen_tools_; }
+  // The translator popup, for px_translatorMessage.
+  translate::TranslatorPopup& translator() { return translator_; }
 
  private:
   // The windows that actions and the input paths use, and what they are handed as.
@@ -60,6 +64,8 @@ class Library {
   ring::RingWindow ring_;                     // ring menu
   tools::presentation::ScreenTools screen_tools_;  // highlighter, laser pen, spotlight, magnifier, snap
   ScreenCapturer::CaptureEditor capture_editor_;  // capture editor: its helper thread and windows
+  clipboard::ClipboardHistory clipboard_history_;  // clipboard capture and its popup
+  translate::TranslatorPopup translator_;          // translator popup; captures on threads of their own
   actions::Worker action_worker_;         // slow parts of actions, with COM
   input::ScrollWorkerThread scroll_worker_;  // horizontal scrolling
   input::RawInputThread raw_input_;       // first enumeration, then the raw-input window

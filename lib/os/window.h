@@ -51,6 +51,9 @@ enum class WindowRole : uint8_t {
   kCaptureEditor = 10,
   kCaptureToolbar = 11,
   kCaptureHelper = 12,
+  // Clipboard history and translator.
+  kClipboardHistory = 13,
+  kTranslatorPopup = 14,
   // 3-4 the ring menu, 5-9 the presentation tools and snap, 10-12 the capture editor,
   // 13-15 clipboard history and the translator.
 };
@@ -79,6 +82,9 @@ struct WindowOptions {
   bool double_clicks = false;
   // The pointer leaving the window comes as kLeave.
   bool reports_leaving = false;
+  // The window hears of every change of the clipboard (OnClipboardUpdate) while it
+  // exists.
+  bool listens_to_clipboard = false;
 };
 
 enum class PointerAction : uint8_t { kMove, kDown, kUp, kDoubleClick, kWheel, kLeave };
@@ -141,6 +147,8 @@ class WindowHandler {
   virtual void OnCharacter(char16_t unit) { (void)unit; }
   // The window lost the mouse capture or the keyboard focus to another window.
   virtual void OnCaptureLost() {}
+  // Some program changed the clipboard (windows that listen to it only).
+  virtual void OnClipboardUpdate() {}
 };
 
 class Window {

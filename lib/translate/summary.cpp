@@ -28,12 +28,14 @@ std::optional<os::Text> ParseSummary(std::string_view answer) {
   }
 }
 
-os::Text Summarize(const os::Text& text, const WebSettings& settings) {
-  os::Text trimmed = TrimWhiteSpace(text);
-  if (!IsServiceHost(settings.summary_host) || !IsServicePath(settings.summary_path)) return trimmed;
+std::optional<os::Text> RequestSummary(const os::Text& text, const WebSettings& settings) {
+  if (!IsServiceHost(settings.summary_host) || !IsServicePath(settings.summary_path)) return std::nullopt;
   const std::string url = "https://" + settings.summary_host + settings.summary_path;
-  const std::string answer = HttpPost(url, SummaryRequestBody(text), settings.summary_token.c_str(), settings);
-  return ParseSummary(answer).value_or(std::move(trimmed));
+  return ParseSummary(HttpPost(url, SummaryRequestBody(text), settings.summary_token.c_str(), settings));
+}
+
+os::Text Summarize(const os::Text& text, const WebSettings& settings) {
+  return RequestSummary(text, settings).value_or(TrimWhiteSpace(text));
 }
 
 }  // namespace px::translate

@@ -18,6 +18,10 @@ std::string SummaryRequestBody(const os::Text& text);
 // The answer's "message" member; nothing when the answer has another shape.
 std::optional<os::Text> ParseSummary(std::string_view answer);
 
+// The summary of `text`; nothing when the service gave none (unreachable, refused, or an
+// answer of another shape).
+std::optional<os::Text> RequestSummary(const os::Text& text, const WebSettings& settings);
+
 // The summary of `text`, or `text` trimmed of white space when there is none.
 os::Text Summarize(const os::Text& text, const WebSettings& settings);
 

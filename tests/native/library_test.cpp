@@ -67,14 +67,15 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_FALSE(event.inheritable);
   EXPECT_FALSE(event.signalled);
 
-  sim.threads.LimitThreads(6);
+  sim.threads.LimitThreads(9);
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
   sim.threads.LimitThreads(-1);
   EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("start notification window", "start adjustment panel", "start ring menu",
-                          "start capture editor", "start action worker", "start scroll worker", "start raw input",
-                          "end raw input", "end scroll worker", "end action worker", "end capture editor",
-                          "end ring menu", "end adjustment panel",
+                          "start capture editor", "start clipboard history", "start translator popup",
+                          "start action worker", "start scroll worker", "start raw input", "end raw input",
+                          "end scroll worker", "end action worker", "end translator popup", "end clipboard history",
+                          "end capture editor", "end ring menu", "end adjustment panel",
                           "end notification window"));
   EXPECT_EQ(sim.threads.Running(), 0);
   EXPECT_FALSE(core::HasHostCallback());
@@ -90,12 +91,16 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
       << "the worker, the adjustment panel and the ring menu keep the module loaded";
   EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("start notification window", "start adjustment panel", "start ring menu",
-                          "start capture editor",
+                          "start capture editor", "start clipboard history", "start translator popup",
                           "start action worker", "start scroll worker", "start raw input", "start mouse hook",
                           "start keyboard hook", "start foreground tracking"));
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kCaptureHelper), 0u);
   EXPECT_NE(actions::CaptureEditor(), nullptr) << "handed to code 37";
+  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kClipboardHistory), 0u);
+  EXPECT_NE(actions::ClipboardHistory(), nullptr) << "handed to action 36";
+  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kTranslatorPopup), 0u);
+  EXPECT_NE(actions::Translator(), nullptr) << "handed to action 22";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
   EXPECT_NE(actions::Notices(), nullptr) << "handed to the actions that show notices";
   EXPECT_NE(actions::Panel(), nullptr) << "handed to the action and input paths";
@@ -131,13 +136,18 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   PX_FreeLib();
   EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("end foreground tracking", "end keyboard hook", "end mouse hook", "end raw input",
-                          "end scroll worker", "end action worker", "end capture editor", "end ring menu",
-                          "end adjustment panel", "end notification window"));
+                          "end scroll worker", "end action worker", "end translator popup",
+                          "end clipboard history", "end capture editor", "end ring menu", "end adjustment panel",
+                          "end notification window"));
   EXPECT_EQ(sim.threads.Running(), 0) << "no thread of the library is left, device workers included";
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the adjustment panel have ended";
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
+  EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kClipboardHistory), 0u);
+  EXPECT_EQ(actions::ClipboardHistory(), nullptr);
+  EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kTranslatorPopup), 0u);
+  EXPECT_EQ(actions::Translator(), nullptr);
   EXPECT_EQ(actions::Notices(), nullptr);
   EXPECT_EQ(actions::Panel(), nullptr);
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u);

@@ -205,6 +205,9 @@ TEST_F(LoopbackService, PostRefusesServersItCannotTrust) {
       {"authority not trusted", Url("/answer/plain"), Env("PX_TEST_UNTRUSTED_CA")},
       {"certificate for another name", Address("PX_TEST_WRONG_NAME_PORT", "/answer/plain"), Env("PX_TEST_CA_BUNDLE")},
       {"plain HTTP", Address("PX_TEST_PLAIN_PORT", "/answer/plain", "http"), Env("PX_TEST_CA_BUNDLE")},
+      // As shipped: no bundle setting, so the system's store, which knows nothing of the
+      // test authority. A default that stopped checking would pass every case above.
+      {"the shipped trust path", Url("/answer/plain"), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

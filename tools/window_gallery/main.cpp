@@ -6,12 +6,16 @@
 //
 // Run it on a screen with a compositor (scripts/gallery.sh), so that the windows' alpha
 // blends as on Windows.
+#include <winsock2.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_windows.h"
@@ -259,6 +263,111 @@ Entry ProgramEntry(const char16_t* label, std::function<void()> show, const char
   return entry;
 }
 
+void HandleMessagesFor(DWORD ms);
+
+// Clipboard history and translator
+
+using Block = std::pair<UINT, std::vector<uint8_t>>;
+
+std::vector<uint8_t> UnicodeBlock(const wchar_t* text) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(text);
+  return std::vector<uint8_t>(bytes, bytes + (wcslen(text) + 1) * sizeof(wchar_t));
+}
+
+std::vector<uint8_t> AnsiBlock(const char* text) { return std::vector<uint8_t>(text, text + strlen(text) + 1); }
+
+// A packed 32-bit picture: a diagonal blend of two colours with a light square inside.
+std::vector<uint8_t> PictureBlock(int width, int height, COLORREF from, COLORREF to) {
+  BITMAPINFOHEADER header{};
+  header.biSize = sizeof(header);
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 32;
+  header.biCompression = BI_RGB;
+  std::vector<uint8_t> dib(sizeof(header) + static_cast<size_t>(width) * height * 4);
+  memcpy(dib.data(), &header, sizeof(header));
+  auto* pixels = reinterpret_cast<uint32_t*>(dib.data() + sizeof(header));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const int t = 255 * (x + y) / (width + height);
+      auto mix = [&](int shift) { return ((from >> shift & 0xFF) * (255 - t) + (to >> shift & 0xFF) * t) / 255; };
+      const bool square = x > width / 3 && x < 2 * width / 3 && y > height / 3 && y < 2 * height / 3;
+      const uint32_t rgb = square ? 0xF0F0F0 : (mix(0) << 16 | mix(8) << 8 | mix(16));
+      pixels[static_cast<size_t>(height - 1 - y) * width + x] = 0xFF000000u | rgb;
+    }
+  }
+  return dib;
+}
+
+// Puts blocks on the clipboard as a program does, and lets the history see them.
+void Copy(const std::vector<Block>& blocks) {
+  if (!OpenClipboard(nullptr)) return;
+  EmptyClipboard();
+  for (const Block& block : blocks) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, block.second.size());
+    memcpy(GlobalLock(memory), block.second.data(), block.second.size());
+    GlobalUnlock(memory);
+    if (SetClipboardData(block.first, memory) == nullptr) GlobalFree(memory);
+  }
+  CloseClipboard();
+  HandleMessagesFor(150);
+}
+
+// Nine copies, oldest first: texts, rich texts with their plain text, and pictures.
+void ShowHistory() {
+  const UINT rich = RegisterClipboardFormatW(L"Rich Text Format");
+  Copy({{CF_DIB, PictureBlock(1920, 1080, RGB(0x20, 0x60, 0xC0), RGB(0xF0, 0x90, 0x30))}});
+  Copy({{CF_UNICODETEXT, UnicodeBlock(L"SELECT name, total FROM orders WHERE total > 100;")}});
+  Copy({{CF_UNICODETEXT, UnicodeBlock(L"Quarterly report\r\nRevenue up 12 %")},
+        {rich, AnsiBlock("{\\rtf1\\ansi {\\b Quarterly report}\\par Revenue up 12 %}")}});
+  Copy({{CF_DIB, PictureBlock(300, 300, RGB(0x10, 0x90, 0x50), RGB(0xE0, 0xE0, 0x40))}});
+  Copy({{CF_UNICODETEXT,
+         UnicodeBlock(L"The mouse keeps nine copies. Each tile shows one of them; a click pastes it back into the "
+                      L"program that had the focus, and the red mark removes it. Escape or a click outside closes "
+                      L"the popup without pasting anything. Long texts are shown in a smaller font and end in an "
+                      L"ellipsis when they do not fit the tile.")}});
+  Copy({{CF_UNICODETEXT, UnicodeBlock(L"https://example.org/pointcraft/manual#clipboard")}});
+  Copy({{CF_UNICODETEXT, UnicodeBlock(L"\u4F60\u597D\uFF0C\u4E16\u754C")},
+        {rich, AnsiBlock("{\\rtf1\\ansi\\uc0 \\u20320\\u22909}")}});
+  Copy({{CF_DIB, PictureBlock(800, 300, RGB(0x80, 0x20, 0x90), RGB(0x20, 0xB0, 0xD0))}});
+  Copy({{CF_UNICODETEXT, UnicodeBlock(L"Meeting at 14:30 in room 2")}});
+  PX_ExecuteAction(36, nullptr, 0, 0, nullptr);
+}
+
+void HideHistory() {
+  PX_ExecuteAction(36, nullptr, 0, 0, nullptr);
+  HandleMessagesFor(200);
+}
+
+// A program with a text selected in its edit control, in front, so that action 22 copies
+// it; and a translation service that takes the connection and never answers, so that
+// the popup shows its wait animation.
+void ShowTranslatorWaiting() {
+  WSADATA winsock;
+  WSAStartup(MAKEWORD(2, 2), &winsock);
+  static SOCKET silent = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int size = sizeof(address);
+  bind(silent, reinterpret_cast<sockaddr*>(&address), size);
+  listen(silent, 1);
+  getsockname(silent, reinterpret_cast<sockaddr*>(&address), &size);
+  const std::string host = "PXLIB_TRANSLATE_HOST=127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  _putenv(host.c_str());
+  _putenv("PXLIB_HTTP_TIMEOUT_MS=20000");
+  HWND program = CreateWindowExW(0, L"EDIT", L"Good morning! How are you today?", WS_POPUP | WS_BORDER | ES_LEFT, 80,
+                                 GetSystemMetrics(SM_CYSCREEN) - 120, 600, 40, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(program, SW_SHOW);
+  SetForegroundWindow(program);
+  SetFocus(program);
+  SendMessageW(program, EM_SETSEL, 0, -1);
+  HandleMessagesFor(300);
+  const uint8_t show_translation[2] = {0, 0};
+  PX_ExecuteAction(22, show_translation, 2, 1, nullptr);
+}
+
 std::vector<Entry> Entries() {
   return {
       {u"notice: px_notifyMessage(\"Saved !!\", 3000, -1, -1)",
@@ -282,6 +391,12 @@ std::vector<Entry> Entries() {
       {u"region snap: PX_ToggleSnap(1, 0, 0), a rectangle dragged", ShowSnapSelection, PX_WINDOW_SNAP},
       {u"capture editor: code 37, a region, mosaic, highlighter, rectangle, ellipse, pen, arrow, text, toolbar",
        ShowCaptureEditor, PX_WINDOW_CAPTURE_EDITOR},
+      {u"clipboard history: action 36 after nine copies (texts, rich texts, pictures)", ShowHistory,
+       PX_WINDOW_CLIPBOARD_HISTORY, nullptr, HideHistory},
+      {u"translator: action 22 on a selection, waiting for the service", ShowTranslatorWaiting,
+       PX_WINDOW_TRANSLATOR},
+      {u"translator: px_translatorMessage with a translation",
+       [] { px_translatorMessage(L"Guten Morgen! Wie geht es dir heute?", 0, 0, 0); }, PX_WINDOW_TRANSLATOR},
       ProgramEntry(u"settings program: the main dialog with the detected mouse and its marks",
                    [] {
                      px_checkFunctionClose();  // the tool of the entry before
@@ -324,7 +439,10 @@ void HandleMessagesFor(DWORD ms) {
   const ULONGLONG end = GetTickCount64() + ms;
   do {
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);  // an edit control copies on the character Ctrl+C makes
+      DispatchMessageW(&message);
+    }
     Sleep(10);
   } while (GetTickCount64() < end);
 }
@@ -420,7 +538,7 @@ int wmain(int argc, wchar_t** argv) {
   for (const Entry& entry : entries) {
     px::os::PixelImage picture;
     if (!Take(entry, &picture)) {
-      std::fprintf(stderr, "window_gallery: a window did not show\n");
+      std::fprintf(stderr, "window_gallery: window %zu of the list did not show\n", pictures.size() + 1);
       status = 1;
       break;
     }

@@ -1,5 +1,7 @@
 #include "os/sim/sim_clipboard.h"
 
+#include "os/sim/sim_platform.h"
+
 namespace px::sim {
 namespace {
 
@@ -45,25 +47,34 @@ bool SimClipboard::Read(os::ClipboardFormat format, size_t max_bytes, std::vecto
 }
 
 bool SimClipboard::Replace(const std::vector<os::ClipboardBlock>& blocks, os::WindowId owner) {
-  std::lock_guard<std::mutex> hold(lock_);
-  if (busy_) return false;
-  PutLocked(blocks, owner);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (busy_) return false;
+    PutLocked(blocks, owner);
+  }
+  Sim().windows.ClipboardChanged();
   return true;
 }
 
 bool SimClipboard::PutImage(const os::PixelImage& image, os::WindowId owner) {
   if (image.width <= 0 || image.height <= 0) return false;
-  std::lock_guard<std::mutex> hold(lock_);
-  if (busy_) return false;
-  PutLocked({}, owner);
-  has_image_ = true;
-  image_ = image;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (busy_) return false;
+    PutLocked({}, owner);
+    has_image_ = true;
+    image_ = image;
+  }
+  Sim().windows.ClipboardChanged();
   return true;
 }
 
 void SimClipboard::PutFromOtherProgram(const std::vector<os::ClipboardBlock>& blocks) {
-  std::lock_guard<std::mutex> hold(lock_);
-  PutLocked(blocks, 0);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    PutLocked(blocks, 0);
+  }
+  Sim().windows.ClipboardChanged();
 }
 
 void SimClipboard::SetBusy(bool busy) {

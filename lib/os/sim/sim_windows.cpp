@@ -9,7 +9,7 @@
 namespace px::sim {
 
 struct SimWindowMessage {
-  enum Kind { kRequest, kTimer, kPaint, kPointer, kKey, kCharacter, kCaptureLost } kind = kRequest;
+  enum Kind { kRequest, kTimer, kPaint, kPointer, kKey, kCharacter, kCaptureLost, kClipboardUpdate } kind = kRequest;
   os::WindowRequest request;
   uint32_t timer = 0;
   os::PointerEvent pointer;
@@ -203,6 +203,7 @@ class SimLayerWindow : public os::Window {
       case SimWindowMessage::kKey: return handler_->OnKey(message.key);
       case SimWindowMessage::kCharacter: return handler_->OnCharacter(message.character);
       case SimWindowMessage::kCaptureLost: return handler_->OnCaptureLost();
+      case SimWindowMessage::kClipboardUpdate: return handler_->OnClipboardUpdate();
     }
   }
 
@@ -350,6 +351,15 @@ bool SimWindows::SendCaptureLost(os::WindowId window) {
   SimWindowMessage message;
   message.kind = SimWindowMessage::kCaptureLost;
   return SendInput(window, message);
+}
+
+void SimWindows::ClipboardChanged() {
+  std::lock_guard<std::mutex> hold(lock_);
+  SimWindowMessage message;
+  message.kind = SimWindowMessage::kClipboardUpdate;
+  for (const auto& [id, window] : running_) {
+    if (states_[id].options.listens_to_clipboard) window->QueueLocked(message);
+  }
 }
 
 SimWindowState SimWindows::State(os::WindowId window) {

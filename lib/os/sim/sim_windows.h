@@ -75,6 +75,9 @@ class SimWindows : public os::WindowPort {
   bool SendKey(os::WindowId window, const os::KeyEvent& event);
   bool SendCharacter(os::WindowId window, char16_t unit);
   bool SendCaptureLost(os::WindowId window);
+  // Tells every window that listens to the clipboard that it changed, without waiting
+  // (the simulated clipboard calls it after each change).
+  void ClipboardChanged();
 
   SimWindowState State(os::WindowId window);
   // Waits (for at most `timeout_ms` of real time) until a window of `role` exists.

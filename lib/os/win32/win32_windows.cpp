@@ -118,6 +118,7 @@ class WinLayerWindow : public Window, public WindowTarget {
         thread_(GetCurrentThreadId()) {
     if (options.overlay) gdiplus_ = std::make_unique<GdiplusToken>();
     AttachTarget(window_, this);
+    if (options.listens_to_clipboard) listening_ = AddClipboardFormatListener(window_) != FALSE;
     if (role_ == WindowRole::kNone) return;
     std::lock_guard<std::mutex> hold(g_roles_lock);
     g_roles[role_] = window_;
@@ -129,6 +130,7 @@ class WinLayerWindow : public Window, public WindowTarget {
       auto found = g_roles.find(role_);
       if (found != g_roles.end() && found->second == window_) g_roles.erase(found);
     }
+    if (listening_) RemoveClipboardFormatListener(window_);
     AttachTarget(window_, nullptr);
     DestroyWindow(window_);  // its timers go with it
   }
@@ -244,6 +246,9 @@ class WinLayerWindow : public Window, public WindowTarget {
         return true;
       case WM_CHAR:
         handler_->OnCharacter(static_cast<char16_t>(wparam));
+        return true;
+      case WM_CLIPBOARDUPDATE:
+        handler_->OnClipboardUpdate();
         return true;
       case WM_CAPTURECHANGED:
       case WM_KILLFOCUS:
@@ -369,6 +374,7 @@ class WinLayerWindow : public Window, public WindowTarget {
   bool tracking_leave_ = false;
   LONG last_press_time_ = 0;
   POINT last_press_{0, 0};
+  bool listening_ = false;  // a clipboard format listener
   std::unique_ptr<GdiplusToken> gdiplus_;
   std::mutex queue_lock_;
   std::vector<WindowRequest> queue_ = std::vector<WindowRequest>(kMaxQueuedRequests);
