@@ -34,6 +34,7 @@
 #include "devices/workers.h"
 #include "input/close_tools.h"
 #include "input/foreground.h"
+#include "ring/app_catalogue.h"
 
 namespace px::library {
 
@@ -95,6 +96,7 @@ void Library::StopWindows() {
   actions::SetPanelControl(nullptr);
   actions::SetNoticeSink(nullptr);
   ring_.Stop();
+  ring::Catalogue().Reset();  // built again for the next ring window: programs installed meanwhile join
   panel_.Stop();
   notices_.Stop();
 }

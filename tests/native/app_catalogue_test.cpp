@@ -113,7 +113,7 @@ class AppCatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const Text common = sim::SimAppSources::kCommonPrograms, user = sim::SimAppSources::kUserPrograms;
-    for (const Text& file : {u"C:\\Apps\\Editor\\editor.exe", u"C:\\Program Files\\Viewer\\viewer.exe",
+    for (const char16_t* file : {u"C:\\Apps\\Editor\\editor.exe", u"C:\\Program Files\\Viewer\\viewer.exe",
                              u"C:\\Odd\\odd.exe", u"C:\\Q\\quoted.exe", u"C:\\Apps\\Game\\game.exe",
                              u"C:\\Apps\\Plain\\plain.exe"}) {
       sources.AddFile(file);

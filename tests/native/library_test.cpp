@@ -8,6 +8,7 @@
 #include "actions/action_state.h"
 #include "actions/ring_control.h"
 #include "actions/capture_editor_control.h"
+#include "ring/app_catalogue.h"
 #include "core/host_events.h"
 #include "core/library.h"
 #include "core/settings.h"
@@ -106,6 +107,8 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_NE(actions::Panel(), nullptr) << "handed to the action and input paths";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u);
   EXPECT_NE(actions::RingMenuControl(), nullptr) << "handed to the action path";
+  PX_SetMenuItems(nullptr, 0);
+  EXPECT_TRUE(ring::Catalogue().Built()) << "the item list brings the installed programs";
   EXPECT_EQ(sim.sync.EventAt(events_before), wake_up) << "made once";
 
   const int sets_before = Snapshot(*wake_up).sets;
@@ -152,6 +155,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(actions::Panel(), nullptr);
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u);
   EXPECT_EQ(actions::RingMenuControl(), nullptr);
+  EXPECT_FALSE(ring::Catalogue().Built()) << "the catalogue goes with the ring window";
   EXPECT_EQ(sim.shell.OpenSessions(), 0);
   // Slow work after the library is freed runs on the caller's thread.
   EXPECT_EQ(PX_ExecuteAction(11, nullptr, 0, 1, nullptr), 1);
