@@ -342,12 +342,12 @@ TEST_F(EditorTest, UndoKeepsABoundedNumberOfSteps) {
 TEST_F(EditorTest, KeysForUndoRedoConfirmAndClose) {
   ChooseRegion();
   Draw(kRectTool, 150, 150, 250, 250);
-  model.Key(keys::kZ, kControl);
+  model.Key(keys::kZ, kModifierControl);
   EXPECT_TRUE(model.annotations().empty());
-  model.Key(keys::kZ, kControl | kShift);
+  model.Key(keys::kZ, kModifierControl | kModifierShift);
   EXPECT_EQ(model.annotations().size(), 1u);
-  model.Key(keys::kZ, kControl);
-  model.Key(keys::kY, kControl);
+  model.Key(keys::kZ, kModifierControl);
+  model.Key(keys::kY, kModifierControl);
   EXPECT_EQ(model.annotations().size(), 1u);
   EXPECT_FALSE(model.confirm_requested());
   model.Key(keys::kReturn, 0);

@@ -56,10 +56,10 @@ void RunStep(EditorModel& model, const std::u16string& step) {
   };
   static const Named kKeys[] = {
       {u"<left>", keys::kLeft, 0},         {u"<right>", keys::kRight, 0},
-      {u"<shift-left>", keys::kLeft, kShift}, {u"<shift-right>", keys::kRight, kShift},
+      {u"<shift-left>", keys::kLeft, kModifierShift}, {u"<shift-right>", keys::kRight, kModifierShift},
       {u"<home>", keys::kHome, 0},         {u"<end>", keys::kEnd, 0},
-      {u"<shift-home>", keys::kHome, kShift}, {u"<delete>", keys::kDelete, 0},
-      {u"<ctrl-a>", keys::kA, kControl},
+      {u"<shift-home>", keys::kHome, kModifierShift}, {u"<delete>", keys::kDelete, 0},
+      {u"<ctrl-a>", keys::kA, kModifierControl},
   };
   for (const Named& key : kKeys) {
     if (step == key.name) return model.Key(key.vk, key.modifiers);
@@ -134,7 +134,7 @@ TEST_F(EditorTextTest, EndingTheEditKeepsTheTextOrRemovesAnEmptyOne) {
   model.Press(400, 300);  // a new, empty text
   model.Release();
   ASSERT_EQ(model.annotations().size(), 2u);
-  Key(keys::kReturn, kControl);
+  Key(keys::kReturn, kModifierControl);
   EXPECT_EQ(model.annotations().size(), 1u) << "an empty text is removed";
   EXPECT_EQ(model.selected(), nullptr);
 }
@@ -179,7 +179,7 @@ TEST_F(EditorTextTest, AVeryLongText) {
   Type(u"y");
   EXPECT_EQ(Editing()->text.size(), 100001u);
   EXPECT_EQ(Editing()->caret, 100001u);
-  Key(keys::kA, kControl);
+  Key(keys::kA, kModifierControl);
   Type(std::u16string(1, kBackspace));
   EXPECT_TRUE(Text().empty());
 }

@@ -4,6 +4,7 @@
 // leaves the clipboard as it was. ctest runs them on a screen1 session.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -132,6 +133,66 @@ TEST(OneMonitorScreen, FreezesDimsCutsAndCopiesTheRegionWithItsRectangle) {
   EXPECT_EQ(height, 300);
   EXPECT_TRUE(Near(pixels[static_cast<size_t>(170) * width + 100], kRed, 8)) << "the rectangle, shifted";
   EXPECT_TRUE(Near(pixels[static_cast<size_t>(20) * width + 20], 0xFF000000u | kBackdrop, 3)) << "not dimmed";
+}
+
+// Picks a tool on the toolbar: slot 2 + tool, a slot a = max(30, width / 30) wide after
+// the grip of 0.45 a and 4 pixels.
+void PickTool(int tool) {
+  auto toolbar_window = [] { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_CAPTURE_TOOLBAR)); };
+  ASSERT_TRUE(WaitUntil([&] { return toolbar_window() != nullptr && IsWindowVisible(toolbar_window()); }));
+  HWND toolbar = toolbar_window();
+  RECT bar{};
+  GetWindowRect(toolbar, &bar);
+  const int a = std::max(30, GetSystemMetrics(SM_CXSCREEN) / 30), grip = a * 45 / 100;
+  MoveTo(bar.left + grip + 4 + (2 + tool) * a + a / 2, bar.top + 4 + a / 2);
+  Sleep(100);
+  Button(true);
+  Button(false);
+}
+
+void TypeText(const wchar_t* text) {
+  for (const wchar_t* unit = text; *unit != 0; ++unit) {
+    INPUT key{};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wScan = *unit;
+    key.ki.dwFlags = KEYEVENTF_UNICODE;
+    Send(key);
+    key.ki.dwFlags |= KEYEVENTF_KEYUP;
+    Send(key);
+  }
+}
+
+TEST(OneMonitorScreen, ArrowTextAndMosaicShowWhereDrawn) {
+  const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SolidWindow backdrop(all, kBackdrop);
+  // A white speck in the 12 x 12 block at (456, 372): the mosaic turns the block into a
+  // quarter white, three quarters backdrop.
+  SolidWindow speck({456, 372, 462, 378}, 0xFFFFFF);
+  Sleep(300);
+  OpenEditor();
+  Drag(200, 150, 600, 450);
+  PickTool(4);  // arrow
+  Drag(220, 180, 400, 180);
+  PickTool(7);  // mosaic
+  Drag(440, 378, 480, 378);
+  PickTool(5);  // text
+  Drag(420, 200, 420, 200);
+  TypeText(L"MMMM");
+  const uint32_t block = 0xFF000000u | (((0xFF * 1 + 0x3A * 3) / 4) << 16) | (((0xFF + 0x6E * 3) / 4) << 8) |
+                         ((0xFF + 0xA5 * 3) / 4);
+  Screenshot shot;
+  EXPECT_TRUE(WaitForScreen(
+      [&](const Screenshot& s) {
+        return Near(s.At(300, 180), kRed, 8) && Near(s.At(466, 382), block, 4) &&
+               CountNear(s.pixels, {420, 200, 560, 250}, kRed, 40) > 20;
+      },
+      &shot))
+      << "arrow " << std::hex << shot.At(300, 180) << ", mosaic block " << shot.At(466, 382) << ", text pixels "
+      << std::dec << CountNear(shot.pixels, {420, 200, 560, 250}, kRed, 40);
+  EXPECT_TRUE(Near(shot.At(230, 190), 0xFF000000u | kBackdrop, 3)) << "nothing drawn beside the arrow";
+  PickTool(0);  // the select tool ends the edit
+  Key(VK_ESCAPE);
+  ASSERT_TRUE(WaitUntil([] { return Editor() == nullptr; }));
 }
 
 TEST(OneMonitorScreen, EscapeLeavesTheClipboardAsItWas) {

@@ -24,9 +24,6 @@ constexpr int kNoticeMs = 3000;
 // Ring cursors are made again when the wanted size differs by more than this.
 constexpr float kCursorSizeSlack = 0.1f;
 
-static_assert(kShift == os::kModifierShift && kControl == os::kModifierControl,
-              "the model reads the window port's modifier bits");
-
 os::Rect ToRect(const IntRect& rect) { return {rect.left, rect.top, rect.right, rect.bottom}; }
 
 // The width of the primary monitor, which sets the toolbar's size.
@@ -370,7 +367,9 @@ void CaptureEditor::EditorWindow::OnTimer(uint32_t timer) {
 }
 
 void CaptureEditor::EditorWindow::OnPaint() {
-  if (editor_.editor_window_ != nullptr) editor_.editor_window_->UpdatePicture(editor_.screen_);
+  if (editor_.editor_window_ != nullptr) {
+    editor_.editor_window_->UpdatePicture({0, 0, editor_.screen_.width(), editor_.screen_.height()});
+  }
 }
 
 void CaptureEditor::EditorWindow::OnPointer(const os::PointerEvent& event) {

@@ -253,7 +253,7 @@ void EditorModel::DoubleClick(int x, int y) {
 }
 
 void EditorModel::Key(uint16_t vk, uint32_t modifiers) {
-  const bool control = (modifiers & kControl) != 0, shift = (modifiers & kShift) != 0;
+  const bool control = (modifiers & kModifierControl) != 0, shift = (modifiers & kModifierShift) != 0;
   if (control && vk == keys::kZ && !shift) return Undo();
   if (control && (vk == keys::kY || vk == keys::kZ)) return Redo();
   if (TextAnnotation* text = editing()) return TextKey(*text, vk, modifiers);

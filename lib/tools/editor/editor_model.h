@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "os/window.h"
 #include "tools/annotations/annotations.h"
 
 namespace px::ScreenCapturer {
@@ -68,8 +69,8 @@ constexpr uint16_t kA = 'A';
 constexpr uint16_t kY = 'Y';
 constexpr uint16_t kZ = 'Z';
 }  // namespace keys
-constexpr uint32_t kShift = 1u << 0;    // as os::kModifierShift
-constexpr uint32_t kControl = 1u << 1;  // as os::kModifierControl
+using os::kModifierControl;
+using os::kModifierShift;
 
 using AnnotationList = std::vector<std::unique_ptr<AnnotationObject>>;
 

@@ -75,7 +75,7 @@ void EditorModel::EndTextEdit() {
 }
 
 void EditorModel::TextKey(TextAnnotation& text, uint16_t vk, uint32_t modifiers) {
-  const bool control = (modifiers & kControl) != 0, shift = (modifiers & kShift) != 0;
+  const bool control = (modifiers & kModifierControl) != 0, shift = (modifiers & kModifierShift) != 0;
   const auto size = static_cast<uint32_t>(text.text.size());
   text.caret = std::min(text.caret, size);
   text.anchor = std::min(text.anchor, size);
