@@ -12,8 +12,8 @@ namespace px::os {
 
 // Draws `rtf` into `box` of `picture` (whose other pixels stay), scaled by `zoom`
 // (1 = as written, 0.6 = 60 %), and leaves every pixel of the box opaque. False, with the
-// picture unchanged, when the text is not rich text the control takes or the system
-// cannot draw it.
+// picture unchanged, when the text is not rich text the control takes, or the system
+// cannot draw it or drew nothing.
 bool DrawRichText(const std::string& rtf, float zoom, const Rect& box, PixelImage* picture);
 
 }  // namespace px::os

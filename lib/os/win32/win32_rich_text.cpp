@@ -79,8 +79,8 @@ bool DrawRichText(const std::string& rtf, float zoom, const Rect& box, PixelImag
   EDITSTREAM stream{reinterpret_cast<DWORD_PTR>(&source), 0, ReadStream};
   const LRESULT read = SendMessageW(control, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
   win32::DibSection big(width, height);
-  const bool drawable = read > 0 && stream.dwError == 0 && big.ok();
-  if (drawable) {
+  bool drawn = false;
+  if (read > 0 && stream.dwError == 0 && big.ok()) {
     const bool inside = box.left >= 0 && box.top >= 0 && box.left < picture->width && box.top < picture->height;
     const uint32_t paper =
         inside ? picture->pixels[static_cast<size_t>(box.top) * picture->width + box.left] & 0xFFFFFF : 0xFFFFFF;
@@ -96,10 +96,15 @@ bool DrawRichText(const std::string& rtf, float zoom, const Rect& box, PixelImag
     SendMessageW(control, EM_FORMATRANGE, TRUE, reinterpret_cast<LPARAM>(&range));
     SendMessageW(control, EM_FORMATRANGE, FALSE, 0);  // frees the control's cached layout
     GdiFlush();
-    ShrinkInto(big, width, height, box, picture);
+    // A control that printed nothing (Wine's, into a memory picture) leaves the preview
+    // to the plain text.
+    const uint32_t* bits = big.bits();
+    drawn = std::any_of(bits, bits + static_cast<size_t>(width) * height,
+                        [&](uint32_t pixel) { return (pixel & 0xFFFFFF) != paper; });
+    if (drawn) ShrinkInto(big, width, height, box, picture);
   }
   DestroyWindow(control);
-  return drawable;
+  return drawn;
 }
 
 }  // namespace px::os
