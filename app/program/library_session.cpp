@@ -4,24 +4,6 @@
 
 namespace px::program {
 
-std::vector<PX_MODEL_FILTER> BuildModelFilter(const std::vector<config::MODEL_DEF>& models) {
-  std::vector<PX_MODEL_FILTER> rows;
-  for (const config::MODEL_DEF& model : models) {
-    if (model.type == 0) continue;
-    if (rows.size() == kMaxFilterRows) break;
-    PX_MODEL_FILTER row{};
-    row.type = model.type;
-    row.model_id = model.model_id;
-    row.pid = model.pid;
-    row.vid = model.vid;
-    row.usb_vid = model.usb_vid;
-    row.usb_pid = model.usb_pid;
-    rows.push_back(row);
-  }
-  if (rows.empty()) rows.push_back(PX_MODEL_FILTER{});
-  return rows;
-}
-
 int StartLibrary(LibraryPort& library, PX_HINSTANCE instance, PX_HOST_CALLBACK callback,
                  const std::vector<PX_MODEL_FILTER>& filter, PX_HWND window) {
   library.SetHinst(instance);

@@ -255,9 +255,7 @@ int wmain() {
   Shot(L"04-assigned.png");
   {
     HookThread hook;
-    // A shortcut runs on every other press (its two parameter lists take turns): press twice.
     const LRESULT pressed = Ask("press " + std::to_string(slot + 1));
-    Ask("press " + std::to_string(slot + 1));
     if (pressed == 1) {
       const bool seen = WaitFor([] { return injected_ctrl > 0 && injected_c > 0; }, 3000);
       if (!seen) std::printf("  injected key-downs seen: Ctrl %d, C %d\n", injected_ctrl.load(), injected_c.load());

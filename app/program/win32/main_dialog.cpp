@@ -137,7 +137,7 @@ void MainDialog::Initialise() {
   Place();
   LoadPackages();
   list_ = std::make_unique<ItemListWindow>(start_.instance, window_, kPickMessage);
-  filter_ = BuildModelFilter(models_);
+  filter_ = config::ModelFilterTable(models_);
   font_face_ = DrawingFontFace(FontInstalled);
   PX_SetFontSize(reinterpret_cast<const PX_CHAR*>(font_face_.c_str()), DrawingFontSize(WorkAreaAtPointer().width()));
   the_dialog = this;
@@ -806,9 +806,11 @@ config::Text MainDialog::Caption(const char16_t* key) const {
   return text.empty() ? config::Text(key) : text;
 }
 
+// The current model with the USB identifiers of the device it was detected on, so that
+// assignments, labels and the reset name the device the library dispatches for.
 const config::MODEL_DEF* MainDialog::CurrentModel() const {
-  if (selection_.current < 0 || selection_.current >= static_cast<int>(models_.size())) return nullptr;
-  return &models_[selection_.current];
+  current_model_ = CurrentIdentity(models_, selection_);
+  return current_model_ ? &*current_model_ : nullptr;
 }
 
 PX_PICTURE* MainDialog::PictureOf(int model) {

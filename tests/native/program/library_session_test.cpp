@@ -15,7 +15,7 @@ bool AllZero(const PX_MODEL_FILTER& row) {
 TEST(ProgramModelFilter, NoQualifyingModelGivesOneZeroRow) {
   for (const std::vector<config::MODEL_DEF>& models :
        {std::vector<config::MODEL_DEF>{}, std::vector<config::MODEL_DEF>{Model(0, 5), Model(0, 6)}}) {
-    const std::vector<PX_MODEL_FILTER> rows = BuildModelFilter(models);
+    const std::vector<PX_MODEL_FILTER> rows = config::ModelFilterTable(models);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(AllZero(rows[0]));
   }
@@ -24,7 +24,7 @@ TEST(ProgramModelFilter, NoQualifyingModelGivesOneZeroRow) {
 TEST(ProgramModelFilter, RowsCopyEveryIdentityFieldInModelOrderSkippingTypeZero) {
   const std::vector<config::MODEL_DEF> models = {Model(2, 0x41, 0x248A, 0x8514, 0x22, 0x07), Model(0, 9),
                                                  Model(254, 0, 0x046D, 0xC077, 0, 0)};
-  const std::vector<PX_MODEL_FILTER> rows = BuildModelFilter(models);
+  const std::vector<PX_MODEL_FILTER> rows = config::ModelFilterTable(models);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].type, 2);
   EXPECT_EQ(rows[0].model_id, 0x41);
@@ -39,14 +39,14 @@ TEST(ProgramModelFilter, RowsCopyEveryIdentityFieldInModelOrderSkippingTypeZero)
 TEST(ProgramModelFilter, AtMostTwoHundredRows) {
   std::vector<config::MODEL_DEF> models;
   for (int i = 0; i < 250; ++i) models.push_back(Model(1, static_cast<uint16_t>(i)));
-  const std::vector<PX_MODEL_FILTER> rows = BuildModelFilter(models);
-  ASSERT_EQ(rows.size(), kMaxFilterRows);
+  const std::vector<PX_MODEL_FILTER> rows = config::ModelFilterTable(models);
+  ASSERT_EQ(rows.size(), config::kMaxFilterRows);
   EXPECT_EQ(rows.back().model_id, 199);
 }
 
 TEST(ProgramLibrarySession, StartsInOrderWithTheFilterTable) {
   test::FakeLibrary library;
-  const std::vector<PX_MODEL_FILTER> filter = BuildModelFilter({Model(17, 4)});
+  const std::vector<PX_MODEL_FILTER> filter = config::ModelFilterTable({Model(17, 4)});
   EXPECT_EQ(StartLibrary(library, nullptr, nullptr, filter, nullptr), 1);
   EXPECT_EQ(library.calls, (std::vector<std::string>{"SetHinst", "InitLib", "SetAppHWND"}));
   ASSERT_EQ(library.filter.size(), 1u);
