@@ -20,4 +20,8 @@ void FreeLibrary(LibraryPort& library);
 // zero-filled record) are left out.
 std::vector<PX_ITEM_DEF> ListDevices(LibraryPort& library);
 
+// The same for the logical records, which model detection looks through: a mouse paired
+// behind a receiver is found as itself.
+std::vector<PX_ITEM_DEF> ListLogicalDevices(LibraryPort& library);
+
 }  // namespace px::program

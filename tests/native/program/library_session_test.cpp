@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "program/library_session.h"
+#include "program/model_detection.h"
 #include "program_fixture.h"
 
 namespace px::program {
@@ -63,6 +64,25 @@ TEST(ProgramLibrarySession, FreeClearsEveryListedDeviceThenFreesTheLibrary) {
   FreeLibrary(library);
   EXPECT_EQ(library.calls, (std::vector<std::string>{"SetButtonMask 10 0 0 0 33", "SetButtonMask 20 0 0 0 4",
                                                      "SetDeviceState 20 0", "FreeLib"}));
+}
+
+TEST(ProgramLibrarySession, DetectionSeesTheMicePairedBehindAReceiver) {
+  test::FakeLibrary library;
+  const config::MODEL_DEF receiver_model = Model(14, 0x30), paired_model = Model(14, 4);
+  const PX_ITEM_DEF receiver = test::DeviceFor(receiver_model, 30);
+  PX_ITEM_DEF paired = test::DeviceFor(paired_model, 31);
+  paired.tx_index = 1;
+  paired.slots[1].bytes[1] = 1;  // linked
+  library.devices = {receiver};
+  library.logical = {receiver, PX_ITEM_DEF{}, paired};  // the second went while the list was read
+  const std::vector<PX_ITEM_DEF> listed = ListLogicalDevices(library);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1].unique_id, 31u);
+
+  std::vector<config::MODEL_DEF> models = {paired_model, receiver_model};
+  ModelSelection selection;
+  EXPECT_EQ(DetectModels(models, listed, selection).connected, 2);
+  EXPECT_EQ(DetectModels(models, ListDevices(library), selection).connected, 1);
 }
 
 }  // namespace
