@@ -1,7 +1,7 @@
 ; The Pointcraft installer: a per-user install, no administrator rights.
 ;
 ;   makensis -DPX_OUTPUT=FILE -DPX_LIBRARY=PXLIB.dll -DPX_PACKAGES=FOLDER -DPX_LANGUAGE=language.json
-;            [-DPX_PROGRAM=PROGRAM.exe] pointcraft.nsi
+;            -DPX_PROGRAM=Pointcraft.exe pointcraft.nsi
 ;
 ; PX_PROGRAM is installed as Pointcraft.exe, started at logon with "/hide" and reached
 ; from the Start menu. The library, the packages and the language document go beside it.
@@ -55,13 +55,11 @@ Section "Pointcraft"
   File "/oname=model.pkg" "${PX_PACKAGES}/model.pkg"
   File "/oname=skin.pkg" "${PX_PACKAGES}/skin.pkg"
   File "/oname=language.json" "${PX_LANGUAGE}"
-!ifdef PX_PROGRAM
   File "/oname=${PROGRAM}" "${PX_PROGRAM}"
   CreateDirectory "$SMPROGRAMS\${PRODUCT}"
   CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\${PROGRAM}" "" "$INSTDIR\${PROGRAM}" 0
   WriteRegStr HKCU "${RUN_KEY}" "${PRODUCT}" '"$INSTDIR\${PROGRAM}" /hide'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\${PROGRAM},0"
-!endif
   WriteUninstaller "$INSTDIR\uninstall.exe"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"

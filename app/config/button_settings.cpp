@@ -12,22 +12,12 @@ constexpr uint16_t kBuiltInTriggerBase = 3000;
 constexpr uint16_t kBuiltInTriggersPerModel = 12;
 constexpr uint32_t kResetPauseMs = 5;
 
-bool SameModel(const PX_TRIGGER_DEF& trigger, const MODEL_DEF& model) {
-  return trigger.model_id == model.model_id && trigger.usb_vid == model.usb_vid && trigger.usb_pid == model.usb_pid &&
-         trigger.pid == model.pid && trigger.vid == model.vid;
-}
-
 BUTTON_SETTING_DEF BuiltInTrigger(const MODEL_DEF& model, size_t k, size_t i) {
   const ReportNumberEntry& entry = model.hid_num[i];
   BUTTON_SETTING_DEF record{};
   CopyToField(entry.name, record.name);
   PX_TRIGGER_DEF& trigger = record.trigger;
-  trigger.model_id = model.model_id;
-  trigger.usb_vid = model.usb_vid;
-  trigger.usb_pid = model.usb_pid;
-  trigger.pid = model.pid;
-  trigger.vid = model.vid;
-  trigger.swap45 = model.swap45;
+  SetTriggerIdentity(model, &trigger);
   trigger.trigger_id = static_cast<uint16_t>(kBuiltInTriggerBase + kBuiltInTriggersPerModel * k + i);
   trigger.hid_num_down = entry.down;
   trigger.hid_num_up = entry.up;
@@ -240,7 +230,7 @@ bool ButtonSettings::ResetModel(const MODEL_DEF& model) {
   TableHold hold(*this);
   bool deleted = false;
   for (size_t i = table_.size(); i-- > 0;) {
-    if (!SameModel(table_[i].trigger, model)) continue;
+    if (!TriggerOfModel(table_[i].trigger, model)) continue;
     PX_RemoveModelTriggerEvent(table_[i].trigger);
     table_.erase(table_.begin() + static_cast<long>(i));
     deleted = true;

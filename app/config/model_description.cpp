@@ -160,4 +160,18 @@ bool DeviceMatchesModel(const PX_ITEM_DEF& device, const MODEL_DEF& model) {
          (device.tx_index < std::size(device.slots) && device.slots[device.tx_index].bytes[kLinkByte] != 0);
 }
 
+void SetTriggerIdentity(const MODEL_DEF& model, PX_TRIGGER_DEF* trigger) {
+  trigger->model_id = model.model_id;
+  trigger->usb_vid = model.usb_vid;
+  trigger->usb_pid = model.usb_pid;
+  trigger->pid = model.pid;
+  trigger->vid = model.vid;
+  trigger->swap45 = model.swap45;
+}
+
+bool TriggerOfModel(const PX_TRIGGER_DEF& trigger, const MODEL_DEF& model) {
+  return trigger.model_id == model.model_id && trigger.usb_vid == model.usb_vid && trigger.usb_pid == model.usb_pid &&
+         trigger.pid == model.pid && trigger.vid == model.vid;
+}
+
 }  // namespace px::config

@@ -88,4 +88,11 @@ std::vector<PX_MODEL_FILTER> ModelFilterTable(const std::vector<MODEL_DEF>& mode
 // receiver slot is linked.
 bool DeviceMatchesModel(const PX_ITEM_DEF& device, const MODEL_DEF& model);
 
+// A trigger's device identity is its model's: model number, USB identifiers, short
+// product and vendor numbers, and the exchange of buttons 4 and 5.
+void SetTriggerIdentity(const MODEL_DEF& model, PX_TRIGGER_DEF* trigger);
+
+// Whether the trigger carries the model's identity (the exchange of buttons 4 and 5 aside).
+bool TriggerOfModel(const PX_TRIGGER_DEF& trigger, const MODEL_DEF& model);
+
 }  // namespace px::config

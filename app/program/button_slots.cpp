@@ -30,11 +30,6 @@ config::Text DefaultText(const config::MODEL_DEF* model, int slot, const Languag
   return function.empty() ? base : base + u" (" + function + u")";
 }
 
-bool SameModel(const config::MODEL_DEF& model, const PX_TRIGGER_DEF& trigger) {
-  return trigger.model_id == model.model_id && trigger.usb_vid == model.usb_vid && trigger.usb_pid == model.usb_pid &&
-         trigger.pid == model.pid && trigger.vid == model.vid;
-}
-
 }  // namespace
 
 bool SlotExists(const config::MODEL_DEF& model, int slot) {
@@ -46,12 +41,7 @@ bool IsReportNumberSlot(const config::MODEL_DEF& model, int slot) {
 }
 
 void FillTrigger(const config::MODEL_DEF& model, int model_position, int slot, PX_TRIGGER_DEF* trigger) {
-  trigger->model_id = model.model_id;
-  trigger->usb_vid = model.usb_vid;
-  trigger->usb_pid = model.usb_pid;
-  trigger->pid = model.pid;
-  trigger->vid = model.vid;
-  trigger->swap45 = model.swap45;
+  config::SetTriggerIdentity(model, trigger);
   trigger->trigger_id = static_cast<uint16_t>(model_position * 16 + slot);
   if (slot < kButtonSlots) {
     const uint32_t bit = 1u << slot;
@@ -70,7 +60,7 @@ void FillTrigger(const config::MODEL_DEF& model, int model_position, int slot, P
 }
 
 int SlotOfAssignment(const config::MODEL_DEF& model, const PX_TRIGGER_DEF& trigger) {
-  if (!SameModel(model, trigger)) return -1;
+  if (!config::TriggerOfModel(trigger, model)) return -1;
   if (HasTilt(model) && (trigger.tilt_mask == 1 || trigger.tilt_mask == 2)) {
     return kFirstExtraSlot + trigger.tilt_mask - 1;
   }

@@ -33,6 +33,8 @@ void PxLibrary::Stop() { PX_Stop(); }
 void PxLibrary::FreeLib() { PX_FreeLib(); }
 int PxLibrary::DeviceCount() { return PX_GetDeviceCount(); }
 PX_ITEM_DEF PxLibrary::DeviceAt(int index) { return PX_GetDeviceInfoByIndex(index); }
+int PxLibrary::LogicalDeviceCount() { return PX_GetDeviceLogicCount(); }
+PX_ITEM_DEF PxLibrary::LogicalDeviceAt(int index) { return PX_GetDeviceLogicInfoByIndex(index); }
 int PxLibrary::RefreshInfo() { return PX_RefreshInfo(); }
 int PxLibrary::SetButtonMask(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model) {
   return PX_SetButtonMask(unique_id, mask, option, option2, model);

@@ -20,6 +20,9 @@ class LibraryPort {
   virtual int DeviceCount() = 0;
   // A zero-filled record (unique_id 0) when the index is no longer listed.
   virtual PX_ITEM_DEF DeviceAt(int index) = 0;
+  // The logical records: a receiver's paired mice each have one of their own.
+  virtual int LogicalDeviceCount() = 0;
+  virtual PX_ITEM_DEF LogicalDeviceAt(int index) = 0;
   virtual int RefreshInfo() = 0;
   virtual int SetButtonMask(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model) = 0;
   virtual int SetDeviceState(uint32_t unique_id, uint32_t state) = 0;
@@ -36,6 +39,8 @@ class PxLibrary final : public LibraryPort {
   void FreeLib() override;
   int DeviceCount() override;
   PX_ITEM_DEF DeviceAt(int index) override;
+  int LogicalDeviceCount() override;
+  PX_ITEM_DEF LogicalDeviceAt(int index) override;
   int RefreshInfo() override;
   int SetButtonMask(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model) override;
   int SetDeviceState(uint32_t unique_id, uint32_t state) override;

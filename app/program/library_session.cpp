@@ -4,24 +4,6 @@
 
 namespace px::program {
 
-std::vector<PX_MODEL_FILTER> BuildModelFilter(const std::vector<config::MODEL_DEF>& models) {
-  std::vector<PX_MODEL_FILTER> rows;
-  for (const config::MODEL_DEF& model : models) {
-    if (model.type == 0) continue;
-    if (rows.size() == kMaxFilterRows) break;
-    PX_MODEL_FILTER row{};
-    row.type = model.type;
-    row.model_id = model.model_id;
-    row.pid = model.pid;
-    row.vid = model.vid;
-    row.usb_vid = model.usb_vid;
-    row.usb_pid = model.usb_pid;
-    rows.push_back(row);
-  }
-  if (rows.empty()) rows.push_back(PX_MODEL_FILTER{});
-  return rows;
-}
-
 int StartLibrary(LibraryPort& library, PX_HINSTANCE instance, PX_HOST_CALLBACK callback,
                  const std::vector<PX_MODEL_FILTER>& filter, PX_HWND window) {
   library.SetHinst(instance);
@@ -30,14 +12,27 @@ int StartLibrary(LibraryPort& library, PX_HINSTANCE instance, PX_HOST_CALLBACK c
   return started;
 }
 
-std::vector<PX_ITEM_DEF> ListDevices(LibraryPort& library) {
+namespace {
+
+std::vector<PX_ITEM_DEF> ListRecords(LibraryPort& library, int (LibraryPort::*count_of)(),
+                                     PX_ITEM_DEF (LibraryPort::*record_at)(int)) {
   std::vector<PX_ITEM_DEF> devices;
-  const int count = std::max(0, library.DeviceCount());
+  const int count = std::max(0, (library.*count_of)());
   for (int i = 0; i < count; ++i) {
-    PX_ITEM_DEF record = library.DeviceAt(i);
+    PX_ITEM_DEF record = (library.*record_at)(i);
     if (record.unique_id != 0) devices.push_back(record);
   }
   return devices;
+}
+
+}  // namespace
+
+std::vector<PX_ITEM_DEF> ListDevices(LibraryPort& library) {
+  return ListRecords(library, &LibraryPort::DeviceCount, &LibraryPort::DeviceAt);
+}
+
+std::vector<PX_ITEM_DEF> ListLogicalDevices(LibraryPort& library) {
+  return ListRecords(library, &LibraryPort::LogicalDeviceCount, &LibraryPort::LogicalDeviceAt);
 }
 
 void FreeLibrary(LibraryPort& library) {

@@ -9,13 +9,7 @@
 
 namespace px::program {
 
-constexpr size_t kMaxFilterRows = 200;
-
-// One row per model whose type is not 0, in model order, at most 200; a single all-zero
-// row when no model qualifies (an empty table would accept every device).
-std::vector<PX_MODEL_FILTER> BuildModelFilter(const std::vector<config::MODEL_DEF>& models);
-
-// PX_SetHinst, PX_InitLib with the filter table, PX_SetAppHWND. Returns PX_InitLib's answer.
+// PX_SetHinst, PX_InitLib with the filter table (config::ModelFilterTable), PX_SetAppHWND. Returns PX_InitLib's answer.
 int StartLibrary(LibraryPort& library, PX_HINSTANCE instance, PX_HOST_CALLBACK callback,
                  const std::vector<PX_MODEL_FILTER>& filter, PX_HWND window);
 
@@ -25,5 +19,9 @@ void FreeLibrary(LibraryPort& library);
 // The devices the library lists now. Records that vanished while they were read (a
 // zero-filled record) are left out.
 std::vector<PX_ITEM_DEF> ListDevices(LibraryPort& library);
+
+// The same for the logical records, which model detection looks through: a mouse paired
+// behind a receiver is found as itself.
+std::vector<PX_ITEM_DEF> ListLogicalDevices(LibraryPort& library);
 
 }  // namespace px::program

@@ -225,6 +225,14 @@ int wmain() {
               yardstick_ms == 0 ? 0.0 : double(program_ms) / double(yardstick_ms));
   Check(WaitFor([] { return Ask("model") >= 0; }, 20000), "a mouse model was detected among the devices");
   std::printf("  current model: %lld\n", static_cast<long long>(Ask("model")));
+  {
+    const LRESULT models = Ask("models");
+    const LRESULT all = models > 0 && models < 62 ? (LRESULT{1} << models) - 1 : 0;
+    const bool every = WaitFor([all] { return all != 0 && Ask("connected") == all; }, 10000);
+    if (!every) std::printf("  connected models: %llx of %lld\n", static_cast<long long>(Ask("connected")),
+                            static_cast<long long>(models));
+    Check(every, "every shipped model is detected on its virtual device");
+  }
   Sleep(600);
   Shot(L"01-dialog.png");
   PROCESS_MEMORY_COUNTERS memory{};
@@ -255,9 +263,7 @@ int wmain() {
   Shot(L"04-assigned.png");
   {
     HookThread hook;
-    // A shortcut runs on every other press (its two parameter lists take turns): press twice.
     const LRESULT pressed = Ask("press " + std::to_string(slot + 1));
-    Ask("press " + std::to_string(slot + 1));
     if (pressed == 1) {
       const bool seen = WaitFor([] { return injected_ctrl > 0 && injected_c > 0; }, 3000);
       if (!seen) std::printf("  injected key-downs seen: Ctrl %d, C %d\n", injected_ctrl.load(), injected_c.load());

@@ -137,7 +137,7 @@ void MainDialog::Initialise() {
   Place();
   LoadPackages();
   list_ = std::make_unique<ItemListWindow>(start_.instance, window_, kPickMessage);
-  filter_ = BuildModelFilter(models_);
+  filter_ = config::ModelFilterTable(models_);
   font_face_ = DrawingFontFace(FontInstalled);
   PX_SetFontSize(reinterpret_cast<const PX_CHAR*>(font_face_.c_str()), DrawingFontSize(WorkAreaAtPointer().width()));
   the_dialog = this;
@@ -323,8 +323,8 @@ void MainDialog::OnTimer(UINT_PTR id) {
     case kLateReloadTimer: {
       KillTimer(window_, kLateReloadTimer);
       StartReload();
-      const bool slow_model = selection_.current_device >= 0 && library_.DeviceAt(selection_.current_device).model_id ==
-                                                                     kSlowReloadModel;
+      const bool slow_model = selection_.current >= 0 &&
+                              selection_.device_record_of_model[selection_.current].model_id == kSlowReloadModel;
       if (timer5_first_ && slow_model) SetTimer(window_, kLateReloadTimer, kLongReloadMs, nullptr);
       timer5_first_ = false;
       break;
@@ -394,7 +394,7 @@ void MainDialog::StartReload() {
 
 void MainDialog::Detect() {
   if (!settings_loaded_) return;
-  const DetectionOutcome outcome = DetectModels(models_, ListDevices(library_), selection_);
+  const DetectionOutcome outcome = DetectModels(models_, ListLogicalDevices(library_), selection_);
   connected_ = outcome.connected;
   if (outcome.current_changed) {
     library_.RefreshInfo();
@@ -743,6 +743,12 @@ LRESULT MainDialog::OnAutomation(const COPYDATASTRUCT& data) {
   }
   if (verb == "visible") return IsWindowVisible(window_) ? 1 : 0;
   if (verb == "press") return PressVirtualButton(std::atoi(argument.c_str()));
+  if (verb == "models") return static_cast<LRESULT>(models_.size());
+  if (verb == "connected") {  // bit m: model m is connected (the first 62 models)
+    LRESULT mask = 0;
+    for (size_t m = 0; m < models_.size() && m < 62; ++m) mask |= models_[m].connected != 0 ? LRESULT{1} << m : 0;
+    return mask;
+  }
   if (verb == "rect") return AreaOf(argument);
   return -1;
 }
@@ -766,14 +772,30 @@ LRESULT MainDialog::AreaOf(const std::string& part) {
   return PackRect(rect);
 }
 
-// Presses a button of the virtual `loyal` device when it stands for the current model
-// (button b sends button bit b - 1, so slot n is button n + 1): px_pressVirtualButton's
-// answer, or -1 for other models. Only devices attached through PXLIB_VIRTUAL_DEVICES
-// can be pressed.
+// Presses a button of the virtual device that stands for the current model (every
+// virtual device's button b sends button bit b - 1, so slot n is button n + 1):
+// px_pressVirtualButton's answer, or -1 when the model's device is none of them (a
+// receiver's virtual device presses its mouse in slot 1). Only devices attached through
+// PXLIB_VIRTUAL_DEVICES can be pressed.
 int MainDialog::PressVirtualButton(int button) {
   const config::MODEL_DEF* model = CurrentModel();
-  if (model == nullptr || model->type != PX_FAMILY_LOYAL) return -1;
-  return px_pressVirtualButton("loyal", button);
+  if (model == nullptr) return -1;
+  const PX_ITEM_DEF& device = selection_.device_record_of_model[selection_.current];
+  switch (model->type) {
+    case PX_FAMILY_AIT:
+      return px_pressVirtualButton("ait", button);
+    case PX_FAMILY_LOYAL:
+      return px_pressVirtualButton("loyal", button);
+    case PX_FAMILY_REPORT7:
+      return px_pressVirtualButton("report7", button);
+    case PX_FAMILY_SIGNATURE33:
+      return px_pressVirtualButton("signature33", button);
+    case PX_FAMILY_PAR2403_RX:
+    case PX_FAMILY_PAR2403_RX_B:
+      return device.tx_index == 1 ? px_pressVirtualButton("par2403", button) : -1;
+    default:
+      return -1;
+  }
 }
 
 // Short messages about the files. A worker thread (the settings reload) only queues its
@@ -806,9 +828,11 @@ config::Text MainDialog::Caption(const char16_t* key) const {
   return text.empty() ? config::Text(key) : text;
 }
 
+// The current model with the USB identifiers of the device it was detected on, so that
+// assignments, labels and the reset name the device the library dispatches for.
 const config::MODEL_DEF* MainDialog::CurrentModel() const {
-  if (selection_.current < 0 || selection_.current >= static_cast<int>(models_.size())) return nullptr;
-  return &models_[selection_.current];
+  current_model_ = CurrentIdentity(models_, selection_);
+  return current_model_ ? &*current_model_ : nullptr;
 }
 
 PX_PICTURE* MainDialog::PictureOf(int model) {

@@ -100,6 +100,7 @@ class MainDialog {
   std::vector<config::MODEL_DEF> models_;
   std::string model_version_;
   ModelSelection selection_;
+  mutable std::optional<config::MODEL_DEF> current_model_;  // CurrentModel()'s answer
   bool settings_loaded_ = false;
   int connected_ = 0;
   SlotLabels labels_;

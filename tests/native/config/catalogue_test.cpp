@@ -1,6 +1,7 @@
 // The function catalogue: the walk over "function.json", its levels and lists, the
 // value rules and the shipped catalogue.
 #include <set>
+#include <vector>
 
 #include "config/package_password.h"
 #include "config_fixture.h"
@@ -246,6 +247,31 @@ TEST_F(CatalogueTest, TheShippedCatalogueOffersEveryActionCode) {
       EXPECT_NE(item.image, nullptr) << Narrow(config::FieldText(item.name));
     }
   }
+}
+
+// The library alternates a shortcut's (21) presses between its two lists, starting with
+// the release list, so each shortcut of the shipped catalogue holds its keys in both:
+// otherwise every other press, the first among them, would do nothing.
+TEST_F(CatalogueTest, EveryShippedShortcutSendsItsKeysOnEveryPress) {
+  const config::ProgramFiles files{program, reinterpret_cast<PX_HINSTANCE>(0x4000)};
+  sim.resources.Add(files.module, config::kFunctionResource, u"BINARY", ShippedPackage("function"));
+  config::ProgramConfig config(files, settings);
+  config.messages = Sink();
+  config.system = {10, true};
+  config::LoadFunctionPackage(config);
+  const auto keys = [](const uint8_t (&list)[256]) {
+    std::vector<uint8_t> found;
+    for (size_t i = 1; i < std::size(list) && list[i] != 0; ++i) found.push_back(list[i]);
+    return found;
+  };
+  int shortcuts = 0;
+  for (const auto& define : config.catalogue.FunctionDefineTable) {
+    if (define.type != 21) continue;
+    ++shortcuts;
+    EXPECT_FALSE(keys(define.press).empty());
+    EXPECT_EQ(keys(define.release), keys(define.press));
+  }
+  EXPECT_GT(shortcuts, 0);
 }
 
 }  // namespace

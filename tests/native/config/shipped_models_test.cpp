@@ -74,7 +74,9 @@ TEST_F(ShippedModelsTest, EveryModelHasItsPictureAndMarksForItsSlots) {
       const bool report_number = slot >= 12 && model.tilt <= 0;
       const int x = tilt ? model.tilt_marks[slot - 12].x : report_number ? model.hid_num[slot - 12].x : model.slots[slot].x;
       EXPECT_GT(x, 0) << name << " slot " << slot << ": a slot without a mark";
-      if (report_number) EXPECT_NE(model.hid_num[slot - 12].down, 0) << name << " slot " << slot;
+      if (report_number) {
+        EXPECT_NE(model.hid_num[slot - 12].down, 0) << name << " slot " << slot;
+      }
     }
     // The other way round: what the description holds for slots 12 and 13 (the tilts,
     // or its first two report-number keys) is exposed by the mask.

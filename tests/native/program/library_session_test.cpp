@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "program/library_session.h"
+#include "program/model_detection.h"
 #include "program_fixture.h"
 
 namespace px::program {
@@ -15,7 +16,7 @@ bool AllZero(const PX_MODEL_FILTER& row) {
 TEST(ProgramModelFilter, NoQualifyingModelGivesOneZeroRow) {
   for (const std::vector<config::MODEL_DEF>& models :
        {std::vector<config::MODEL_DEF>{}, std::vector<config::MODEL_DEF>{Model(0, 5), Model(0, 6)}}) {
-    const std::vector<PX_MODEL_FILTER> rows = BuildModelFilter(models);
+    const std::vector<PX_MODEL_FILTER> rows = config::ModelFilterTable(models);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_TRUE(AllZero(rows[0]));
   }
@@ -24,7 +25,7 @@ TEST(ProgramModelFilter, NoQualifyingModelGivesOneZeroRow) {
 TEST(ProgramModelFilter, RowsCopyEveryIdentityFieldInModelOrderSkippingTypeZero) {
   const std::vector<config::MODEL_DEF> models = {Model(2, 0x41, 0x248A, 0x8514, 0x22, 0x07), Model(0, 9),
                                                  Model(254, 0, 0x046D, 0xC077, 0, 0)};
-  const std::vector<PX_MODEL_FILTER> rows = BuildModelFilter(models);
+  const std::vector<PX_MODEL_FILTER> rows = config::ModelFilterTable(models);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].type, 2);
   EXPECT_EQ(rows[0].model_id, 0x41);
@@ -39,14 +40,14 @@ TEST(ProgramModelFilter, RowsCopyEveryIdentityFieldInModelOrderSkippingTypeZero)
 TEST(ProgramModelFilter, AtMostTwoHundredRows) {
   std::vector<config::MODEL_DEF> models;
   for (int i = 0; i < 250; ++i) models.push_back(Model(1, static_cast<uint16_t>(i)));
-  const std::vector<PX_MODEL_FILTER> rows = BuildModelFilter(models);
-  ASSERT_EQ(rows.size(), kMaxFilterRows);
+  const std::vector<PX_MODEL_FILTER> rows = config::ModelFilterTable(models);
+  ASSERT_EQ(rows.size(), config::kMaxFilterRows);
   EXPECT_EQ(rows.back().model_id, 199);
 }
 
 TEST(ProgramLibrarySession, StartsInOrderWithTheFilterTable) {
   test::FakeLibrary library;
-  const std::vector<PX_MODEL_FILTER> filter = BuildModelFilter({Model(17, 4)});
+  const std::vector<PX_MODEL_FILTER> filter = config::ModelFilterTable({Model(17, 4)});
   EXPECT_EQ(StartLibrary(library, nullptr, nullptr, filter, nullptr), 1);
   EXPECT_EQ(library.calls, (std::vector<std::string>{"SetHinst", "InitLib", "SetAppHWND"}));
   ASSERT_EQ(library.filter.size(), 1u);
@@ -63,6 +64,25 @@ TEST(ProgramLibrarySession, FreeClearsEveryListedDeviceThenFreesTheLibrary) {
   FreeLibrary(library);
   EXPECT_EQ(library.calls, (std::vector<std::string>{"SetButtonMask 10 0 0 0 33", "SetButtonMask 20 0 0 0 4",
                                                      "SetDeviceState 20 0", "FreeLib"}));
+}
+
+TEST(ProgramLibrarySession, DetectionSeesTheMicePairedBehindAReceiver) {
+  test::FakeLibrary library;
+  const config::MODEL_DEF receiver_model = Model(14, 0x30), paired_model = Model(14, 4);
+  const PX_ITEM_DEF receiver = test::DeviceFor(receiver_model, 30);
+  PX_ITEM_DEF paired = test::DeviceFor(paired_model, 31);
+  paired.tx_index = 1;
+  paired.slots[1].bytes[1] = 1;  // linked
+  library.devices = {receiver};
+  library.logical = {receiver, PX_ITEM_DEF{}, paired};  // the second went while the list was read
+  const std::vector<PX_ITEM_DEF> listed = ListLogicalDevices(library);
+  ASSERT_EQ(listed.size(), 2u);
+  EXPECT_EQ(listed[1].unique_id, 31u);
+
+  std::vector<config::MODEL_DEF> models = {paired_model, receiver_model};
+  ModelSelection selection;
+  EXPECT_EQ(DetectModels(models, listed, selection).connected, 2);
+  EXPECT_EQ(DetectModels(models, ListDevices(library), selection).connected, 1);
 }
 
 }  // namespace

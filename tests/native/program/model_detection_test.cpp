@@ -34,21 +34,33 @@ TEST(ProgramModelDetection, EachIdentityFieldAndTheSlotLinkDecide) {
   for (const Case& c : cases) {
     PX_ITEM_DEF device = DeviceFor(model, 10);
     c.change(device);
-    EXPECT_EQ(DeviceMatchesModel(device, model), c.matches) << c.what;
+    EXPECT_EQ(config::DeviceMatchesModel(device, model), c.matches) << c.what;
   }
 }
 
-TEST(ProgramModelDetection, ModelWithoutUsbIdentifiersOrWithAnyCodeFindsItsDevice) {
-  // A plain mouse as the generic probe lists it, and a PAR2801 read without USB identifiers.
-  PX_ITEM_DEF mouse = DeviceFor(Model(254, 0, 0x046D, 0xC077, 0), 50);
-  EXPECT_TRUE(DeviceMatchesModel(mouse, Model(254, 255, 0, 0, 255)));
-  EXPECT_TRUE(DeviceMatchesModel(mouse, Model(254, 0, 0, 0, 0)));
-  EXPECT_FALSE(DeviceMatchesModel(mouse, Model(254, 254, 0, 0, 0)));
-  EXPECT_FALSE(DeviceMatchesModel(mouse, Model(254, 255, 0x046D, 0xC078, 255)));
-  EXPECT_FALSE(DeviceMatchesModel(mouse, Model(17, 255, 0, 0, 255)));  // the family always counts
+TEST(ProgramModelDetection, ModelWithoutUsbIdentifiersFindsItsDeviceByItsOwnNumbers) {
+  // A plain mouse as the generic probe lists it (model number and vendor code 0, its own
+  // USB identifiers), and a PAR2801 read without USB identifiers. USB identifier 0 in a
+  // model stands for any; the codes are compared as they are, so 255 is no wildcard here.
+  const PX_ITEM_DEF mouse = DeviceFor(Model(254, 0, 0x046D, 0xC077, 0), 50);
+  struct Case {
+    const char* what;
+    config::MODEL_DEF model;
+    bool matches;
+  };
+  const Case cases[] = {
+      {"standard mouse", Model(254, 0, 0, 0, 0), true},
+      {"its own usb identifiers", Model(254, 0, 0x046D, 0xC077, 0), true},
+      {"another usb product", Model(254, 0, 0x046D, 0xC078, 0), false},
+      {"model number 255", Model(254, 255, 0, 0, 0), false},
+      {"vendor code 255", Model(254, 0, 0, 0, 255), false},
+      {"model number 254", Model(254, 254, 0, 0, 0), false},
+      {"another family", Model(17, 0, 0, 0, 0), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(config::DeviceMatchesModel(mouse, c.model), c.matches) << c.what;
   const PX_ITEM_DEF par2801 = DeviceFor(Model(12, 4, 0, 0, 3), 30);
-  EXPECT_TRUE(DeviceMatchesModel(par2801, Model(12, 4, 0, 0, 3)));
-  EXPECT_FALSE(DeviceMatchesModel(par2801, Model(12, 4, 0x248A, 0x8266, 3)));
+  EXPECT_TRUE(config::DeviceMatchesModel(par2801, Model(12, 4, 0, 0, 3)));
+  EXPECT_FALSE(config::DeviceMatchesModel(par2801, Model(12, 4, 0x248A, 0x8266, 3)));
 }
 
 TEST(ProgramModelDetection, FirstConnectedBecomesCurrentAndStaysUntilUnplugged) {
@@ -92,6 +104,42 @@ TEST(ProgramModelDetection, ChoosingFromTheModelListNeedsAConnectedModel) {
   EXPECT_TRUE(ChooseModel(models, 2, selection));
   EXPECT_EQ(selection.current, 2);
   EXPECT_EQ(selection.current_device, 1);
+}
+
+TEST(ProgramModelDetection, AssignmentsCarryTheIdentityOfTheDetectedDevice) {
+  // The library dispatches a trigger only when its model number and USB identifiers equal
+  // those of the device that sent the event; a model that leaves them open takes the
+  // detected device's, a model that names them keeps its own.
+  config::MODEL_DEF standard = Model(254, 0, 0, 0, 0, 0);
+  standard.button_slots = 0x1E;
+  const config::MODEL_DEF named = Model(17, 4, 0x248A, 0x8266, 2);
+  std::vector<config::MODEL_DEF> models = {named, standard};
+  const PX_ITEM_DEF plain_mouse = DeviceFor(Model(254, 0, 0x046D, 0xC077, 0, 0), 50);
+  ModelSelection selection;
+  EXPECT_FALSE(CurrentIdentity(models, selection));
+
+  DetectModels(models, {plain_mouse}, selection);
+  ASSERT_EQ(selection.current, 1);
+  const std::optional<config::MODEL_DEF> identity = CurrentIdentity(models, selection);
+  ASSERT_TRUE(identity);
+  EXPECT_EQ(identity->button_slots, standard.button_slots);
+  PX_TRIGGER_DEF trigger{};
+  FillTrigger(*identity, selection.current, 3, &trigger);
+  EXPECT_EQ(trigger.model_id, plain_mouse.model_id);
+  EXPECT_EQ(trigger.usb_vid, plain_mouse.usb_vid);
+  EXPECT_EQ(trigger.usb_pid, plain_mouse.usb_pid);
+  EXPECT_EQ(trigger.mouse_button, 8u);
+  EXPECT_EQ(models[1].usb_vid, 0u);  // the description itself stays open for the next device
+
+  // The other plain mouse unplugged, another one arrives: its identifiers are taken.
+  const PX_ITEM_DEF other_mouse = DeviceFor(Model(254, 0, 0x1BCF, 0x0005, 0, 0), 60);
+  DetectModels(models, {other_mouse}, selection);
+  EXPECT_EQ(CurrentIdentity(models, selection)->usb_pid, 0x0005u);
+
+  PX_ITEM_DEF loyal = DeviceFor(named, 20);
+  DetectModels(models, {loyal, plain_mouse}, selection);
+  ASSERT_TRUE(ChooseModel(models, 0, selection));
+  EXPECT_EQ(CurrentIdentity(models, selection)->usb_pid, 0x8266u);
 }
 
 config::Text English(const config::Text& key) {

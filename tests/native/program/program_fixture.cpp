@@ -71,6 +71,11 @@ PX_ITEM_DEF FakeLibrary::DeviceAt(int index) {
   return devices[index];
 }
 
+PX_ITEM_DEF FakeLibrary::LogicalDeviceAt(int index) {
+  if (index < 0 || index >= static_cast<int>(logical.size())) return PX_ITEM_DEF{};
+  return logical[index];
+}
+
 int FakeLibrary::SetButtonMask(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model) {
   calls.push_back("SetButtonMask " + std::to_string(unique_id) + " " + std::to_string(mask) + " " +
                   std::to_string(option) + " " + std::to_string(option2) + " " + std::to_string(model));

@@ -40,6 +40,8 @@ class FakeLibrary : public program::LibraryPort {
   void FreeLib() override { calls.push_back("FreeLib"); }
   int DeviceCount() override { return static_cast<int>(devices.size()) + extra_count; }
   PX_ITEM_DEF DeviceAt(int index) override;
+  int LogicalDeviceCount() override { return static_cast<int>(logical.size()); }
+  PX_ITEM_DEF LogicalDeviceAt(int index) override;
   int RefreshInfo() override { return 1; }
   int SetButtonMask(uint32_t unique_id, uint32_t mask, int option, uint32_t option2, int model) override;
   int SetDeviceState(uint32_t unique_id, uint32_t state) override;
@@ -47,6 +49,7 @@ class FakeLibrary : public program::LibraryPort {
   std::vector<std::string> calls;
   std::vector<PX_MODEL_FILTER> filter;
   std::vector<PX_ITEM_DEF> devices;
+  std::vector<PX_ITEM_DEF> logical;
   int extra_count = 0;  // listed but gone by the time they are read
 };
 
