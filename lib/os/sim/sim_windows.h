@@ -35,6 +35,9 @@ struct SimWindowState {
   uint8_t alpha = 0;
   os::PixelImage picture;  // the last one handed over
   std::vector<LayeredFrame> frames;
+  // SetPointer: the cursor resource and its size (0, 0 the arrow; -1 never set).
+  int pointer_resource = -1;
+  int pointer_size = 0;
 };
 
 class SimLayerWindow;
