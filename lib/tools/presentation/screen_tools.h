@@ -5,7 +5,6 @@
 // each tool's windows are made on its first use and end with Stop (PX_FreeLib).
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
