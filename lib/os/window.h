@@ -198,6 +198,15 @@ class Window {
     (void)image;
     return false;
   }
+  // The pointer's look over a window that catches the mouse: the cursor resource
+  // `resource` of `module` at `size` pixels square, or the system's arrow (resource 0).
+  // False when it cannot be loaded.
+  virtual bool SetPointer(ModuleId module, uint32_t resource, int size) {
+    (void)module;
+    (void)resource;
+    (void)size;
+    return false;
+  }
 };
 
 class WindowPort {

@@ -12,6 +12,7 @@
 #include "tools/presentation/lens_picture.h"
 #include "tools/presentation/spotlight_frame.h"
 #include "tools/presentation/stroke_ink.h"
+#include "tools/presentation/tool_cursors.h"
 #include "tools/presentation/tool_geometry.h"
 #include "tools/presentation/tool_pixels.h"
 
@@ -101,6 +102,13 @@ TEST(ToolSizes, SmallMonitorsKeepTheMinimums) {
   const RadiusRange none = SpotlightRange(0);
   EXPECT_EQ(none.min, 0);
   EXPECT_EQ(none.max, 0);
+}
+
+TEST(ToolSizes, TheCutCursorIsLargerOnlyBeyond2300Pixels) {
+  struct Case {
+    int width, size;
+  } cases[] = {{1280, 48}, {1920, 48}, {2300, 48}, {2301, 64}, {2560, 64}, {3840, 64}};
+  for (const Case& c : cases) EXPECT_EQ(CutCursorSize(c.width), c.size) << c.width;
 }
 
 TEST(ToolSizes, APhysicalPointStretchesFromItsMonitorsCorner) {

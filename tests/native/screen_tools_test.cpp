@@ -181,6 +181,29 @@ TEST_F(ScreenToolsTest, TheHighlighterOnTheSecondMonitorStaysThereWhenTheLaserPe
   EXPECT_EQ(PixelOf(state, 2050 - 1920, 100), 0x40FF2020u);
 }
 
+TEST_F(ScreenToolsTest, TheHostsCursorsAreCopiedAndShowInsteadOfTheMarks) {
+  PX_ToggleHighlight(0, 0);
+  const os::WindowId canvas = Window(5);
+  EXPECT_EQ(Shown(canvas).pointer_resource, 0) << "no cursors: the arrow, and the mark";
+  EXPECT_NE(PixelOf(Shown(canvas), 500, 400), kEmptyColour) << "the mark at the cursor";
+  PX_ToggleHighlight(0, 0);
+
+  unsigned pens[] = {153, 149, 150, 151, 152, 147};
+  PX_SetCutCursor(146, nullptr, pens, nullptr);
+  pens[0] = 999;  // the library keeps its own copy
+  PX_ToggleHighlight(0, 0);
+  sim::SimWindowState state = Shown(canvas);
+  EXPECT_EQ(state.pointer_resource, 153);
+  EXPECT_EQ(state.pointer_size, 24);
+  EXPECT_EQ(PixelOf(state, 500, 400), kEmptyColour) << "no mark under the host's cursor";
+  Pointer(canvas, os::PointerAction::kWheel, os::PointerButton::kNone, {500, 400}, -120);
+  EXPECT_EQ(Shown(canvas).pointer_resource, 147) << "the eraser's cursor";
+  PX_ToggleSnap(1, 0, 0);
+  EXPECT_EQ(Shown(Window(9)).pointer_resource, 146);
+  EXPECT_EQ(Shown(Window(9)).pointer_size, 48);
+  PX_SetCutCursor(0, nullptr, nullptr, nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Laser pen and spotlight
 

@@ -177,10 +177,10 @@ TEST(SnapOverlayTest, DimmedWithTheRegionCutClearOnlyOnceMade) {
 
 TEST(SnapOverlayTest, TheOutlineWhileDraggingAndTheCrosshairAlways) {
   os::PixelImage frame{40, 30, std::vector<uint32_t>(40 * 30)};
-  auto marks = [&](const SnapSelection& selection) {
+  auto marks = [&](const SnapSelection& selection, bool crosshair = true) {
     std::string text;
     if (std::unique_ptr<os::Canvas> canvas = sim::Sim().windows.CanvasOn(frame)) {
-      DrawSnapMarks(*canvas, selection, {20, 15});
+      DrawSnapMarks(*canvas, selection, {20, 15}, crosshair);
     }
     for (const sim::CanvasCall& call : sim::Sim().windows.LastPaint()) {
       char line[96];
@@ -206,6 +206,7 @@ TEST(SnapOverlayTest, TheOutlineWhileDraggingAndTheCrosshairAlways) {
   EXPECT_EQ(marks(rectangle), "0 FFFF2020 3 10,5 20x15; 0 B4000000 1 10,5 20x15; " + cross);
   rectangle.Finish({10, 5});
   EXPECT_EQ(marks(rectangle), cross) << "no outline once made";
+  EXPECT_EQ(marks(rectangle, false), "") << "the host's cut cursor instead of the crosshair";
   SnapSelection lasso;
   lasso.Reset(SnapMode::kFreeHand);
   lasso.Begin({1, 1});

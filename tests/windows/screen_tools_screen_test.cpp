@@ -60,10 +60,14 @@ void MoveCursor(int x, int y) {
   })) << "the cursor did not reach " << x << "," << y;
 }
 
-void Send(DWORD flags) {
+// A mouse event at (x, y) as a mouse sends it: the position travels with the button, so
+// a press cannot land where the pointer was before.
+void SendAt(int x, int y, DWORD flags) {
   INPUT input{};
   input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
+  input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   SendInput(1, &input, sizeof(input));
   Sleep(30);
 }
@@ -71,13 +75,9 @@ void Send(DWORD flags) {
 // The left button pressed at the first point, moved through the others, released.
 void Drag(const std::vector<POINT>& points) {
   MoveCursor(points[0].x, points[0].y);
-  Send(MOUSEEVENTF_LEFTDOWN);
-  for (size_t i = 1; i < points.size(); ++i) {
-    SetCursorPos(points[i].x, points[i].y);
-    Send(0);
-    Sleep(20);
-  }
-  Send(MOUSEEVENTF_LEFTUP);
+  SendAt(points[0].x, points[0].y, MOUSEEVENTF_LEFTDOWN);
+  for (size_t i = 1; i < points.size(); ++i) SendAt(points[i].x, points[i].y, 0);
+  SendAt(points.back().x, points.back().y, MOUSEEVENTF_LEFTUP);
 }
 
 // Every test leaves the tools hidden (Escape's way) and the laser pen off.
@@ -217,8 +217,8 @@ TEST_F(OneMonitorScreen, ARectangleSnapPutsTheExactPixelsOnTheClipboardAndInTheP
   EXPECT_EQ(differing, 0);
 
   MoveCursor(640, 600);
-  Send(MOUSEEVENTF_RIGHTDOWN);
-  Send(MOUSEEVENTF_RIGHTUP);
+  SendAt(640, 600, MOUSEEVENTF_RIGHTDOWN);
+  SendAt(640, 600, MOUSEEVENTF_RIGHTUP);
   ASSERT_TRUE(WaitUntil([] { return SnapFiles().size() == 1; }));
   Sleep(300);  // the file is complete
   Gdiplus::Bitmap saved(SnapFiles()[0].c_str());

@@ -90,6 +90,15 @@ class SimLayerWindow : public os::Window {
     return true;
   }
 
+  bool SetPointer(os::ModuleId, uint32_t resource, int size) override {
+    std::lock_guard<std::mutex> hold(owner_.lock_);
+    if (!OnOwnThreadLocked("SetPointer")) return false;
+    SimWindowState& state = owner_.states_[id_];
+    state.pointer_resource = static_cast<int>(resource);
+    state.pointer_size = resource == 0 ? 0 : size;
+    return true;
+  }
+
   bool Hide() override {
     std::lock_guard<std::mutex> hold(owner_.lock_);
     if (!OnOwnThreadLocked("Hide")) return false;

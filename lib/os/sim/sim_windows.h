@@ -40,6 +40,9 @@ struct SimWindowState {
   std::vector<os::Rect> picture_updates;
   os::CursorShape cursor_shape = os::CursorShape::kArrow;
   const os::CursorImage* cursor_image = nullptr;
+  // SetPointer: the cursor resource and its size (0, 0 the arrow; -1 never set).
+  int pointer_resource = -1;
+  int pointer_size = 0;
 };
 
 // A cursor made of a picture, kept as it was given.

@@ -133,6 +133,7 @@ class WinLayerWindow : public Window, public WindowTarget {
     if (listening_) RemoveClipboardFormatListener(window_);
     AttachTarget(window_, nullptr);
     DestroyWindow(window_);  // its timers go with it
+    if (own_cursor_ != nullptr) DestroyCursor(own_cursor_);
   }
 
   // The queue is a ring of slots made with the window, so a request without text (what
@@ -218,6 +219,21 @@ class WinLayerWindow : public Window, public WindowTarget {
     return image != nullptr && UseCursor(CursorOf(*image));
   }
 
+  // A failed load leaves the pointer as it was.
+  bool SetPointer(ModuleId module, uint32_t resource, int size) override {
+    if (!OnOwnThread()) return false;
+    HCURSOR cursor = nullptr;
+    if (resource != 0) {
+      cursor = static_cast<HCURSOR>(LoadImageW(static_cast<HINSTANCE>(module), MAKEINTRESOURCEW(resource),
+                                               IMAGE_CURSOR, size, size, 0));
+      if (cursor == nullptr) return false;
+    }
+    if (own_cursor_ != nullptr) DestroyCursor(own_cursor_);
+    own_cursor_ = cursor;
+    SetCursor(Pointer());
+    return true;
+  }
+
   bool Invalidate() override { return OnOwnThread() && PostMessageW(window_, kMsgPaint, 0, 0) != FALSE; }
 
   void Run() override {
@@ -234,6 +250,11 @@ class WinLayerWindow : public Window, public WindowTarget {
         return true;
       case WM_TIMER:
         handler_->OnTimer(static_cast<uint32_t>(wparam));
+        return true;
+      case WM_SETCURSOR:
+        if (LOWORD(lparam) != HTCLIENT) return false;
+        SetCursor(Pointer());
+        *result = TRUE;
         return true;
       case WM_MOUSEACTIVATE:
         *result = takes_keyboard_ ? MA_ACTIVATE : MA_NOACTIVATE;
@@ -272,6 +293,8 @@ class WinLayerWindow : public Window, public WindowTarget {
   }
 
  private:
+  HCURSOR Pointer() const { return own_cursor_ != nullptr ? own_cursor_ : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); }
+
   // Windows sets a window's timers only from its own thread; Wine checks nothing.
   bool OnOwnThread() const { return GetCurrentThreadId() == thread_; }
 
@@ -376,6 +399,7 @@ class WinLayerWindow : public Window, public WindowTarget {
   POINT last_press_{0, 0};
   bool listening_ = false;  // a clipboard format listener
   std::unique_ptr<GdiplusToken> gdiplus_;
+  HCURSOR own_cursor_ = nullptr;  // from SetPointer; null: the arrow
   std::mutex queue_lock_;
   std::vector<WindowRequest> queue_ = std::vector<WindowRequest>(kMaxQueuedRequests);
   size_t head_ = 0;

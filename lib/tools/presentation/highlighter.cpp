@@ -4,6 +4,7 @@
 
 #include "core/window_title.h"
 #include "tools/presentation/tool_roles.h"
+#include "tools/presentation/tool_cursors.h"
 #include "tools/presentation/tool_geometry.h"
 #include "tools/presentation/tool_pixels.h"
 
@@ -25,6 +26,15 @@ os::WindowOptions Options() {
 }
 
 os::PointF F(os::Point point) { return {static_cast<float>(point.x), static_cast<float>(point.y)}; }
+
+
+// A disc of the pen's size in its colour, half opaque, in a light and a dark ring.
+void DrawMark(os::PixelImage& frame, os::Point at, float width, uint32_t colour) {
+  const float outline = static_cast<float>(static_cast<int>(width) / 10);
+  BlendDisc(frame, F(at), width, (colour & 0x00FFFFFF) | 0x80000000);
+  BlendRing(frame, F(at), width, outline + 4, 0xC8FFFFFF);
+  BlendRing(frame, F(at), width, outline + 2, 0xC8080808);
+}
 
 }  // namespace
 
@@ -65,7 +75,16 @@ void Highlighter::ShowOn(const os::Rect& monitor) {
   os_.desktop->CursorPos(&cursor);
   current_ = {cursor.x - area_.left, cursor.y - area_.top};
   visible_ = true;
+  SetPointer();
   DrawFrame();
+}
+
+// The host's cursor of the colour at the pen's size, else the arrow with the mark.
+void Highlighter::SetPointer() {
+  os::Window& window = *window_.own();
+  const uint32_t cursor = Cursors().pens[colour_].load();
+  pen_cursor_ = cursor != 0 && window.SetPointer(CursorModule(), cursor, pen_);
+  if (!pen_cursor_) window.SetPointer(CursorModule(), 0, 0);
 }
 
 void Highlighter::OnPointer(const os::PointerEvent& event) {
@@ -88,6 +107,7 @@ void Highlighter::OnPointer(const os::PointerEvent& event) {
       break;
     case os::PointerAction::kWheel:
       colour_ = ColourAfterWheel(colour_, event.wheel);
+      SetPointer();
       break;
     case os::PointerAction::kDoubleClick:
       if (left) ink_.Begin(current_);
@@ -122,11 +142,9 @@ void Highlighter::DrawFrame() {
     for (size_t i = 1; i < line.size(); ++i) FillCapsule(canvas_, F(line[i - 1]), F(line[i]), width, colour);
   }
   frame_ = canvas_;
-  const float outline = static_cast<float>(pen_ / 10);
-  BlendDisc(frame_, F(current_), width, (colour & 0x00FFFFFF) | 0x80000000);
-  BlendRing(frame_, F(current_), width, outline + 4, 0xC8FFFFFF);
-  BlendRing(frame_, F(current_), width, outline + 2, 0xC8080808);
+  if (!pen_cursor_) DrawMark(frame_, current_, width, colour);
   window_.own()->ShowLayered(frame_, area_, 255);
 }
+
 
 }  // namespace px::tools::presentation

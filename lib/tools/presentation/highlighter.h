@@ -36,6 +36,7 @@ class Highlighter : private os::WindowHandler {
   void ShowOn(const os::Rect& monitor);
   void ScheduleFrame();
   void DrawFrame();
+  void SetPointer();
 
   os::Platform& os_;
   ToolWindow window_;
@@ -47,6 +48,7 @@ class Highlighter : private os::WindowHandler {
   os::Rect area_;
   int pen_ = 0;
   int colour_ = 0;  // kept from show to show
+  bool pen_cursor_ = false;  // the host's pen cursor shows instead of the mark
   StrokeInk ink_;
   os::Point current_;
   os::PixelImage canvas_;  // the strokes

@@ -135,13 +135,6 @@ void ScreenTools::SaveSnap(int capture) {
   if (running_.load()) snap_.Save(capture != 0);
 }
 
-void ScreenTools::SetCursors(uint32_t cut_cursor, const uint32_t* pen_cursors) {
-  std::lock_guard<std::recursive_mutex> hold(lock_);
-  cursors_.fill(0);
-  cursors_[0] = cut_cursor;
-  if (pen_cursors != nullptr) std::copy(pen_cursors, pen_cursors + 6, cursors_.begin() + 1);
-}
-
 void ScreenTools::HoldPress() {
   std::lock_guard<std::recursive_mutex> hold(lock_);
   if (!running_.load()) return;

@@ -5,7 +5,6 @@
 // each tool's windows are made on its first use and end with Stop (PX_FreeLib).
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
@@ -46,8 +45,6 @@ class ScreenTools : private ShieldListener {
   void ToggleMagnifier(int hide_only);
   void ToggleSnap(int mode, int hide_only, int notify_on_copy);
   void SaveSnap(int capture);
-  // The cursors the host names for the snap and the six highlighter colours (copied).
-  void SetCursors(uint32_t cut_cursor, const uint32_t* pen_cursors);
 
   // The laser pen and spotlight action: a press arms the 250 ms hold (nothing more while
   // the spotlight shows); a release after the hold hides the laser pen, an earlier one
@@ -86,7 +83,6 @@ class ScreenTools : private ShieldListener {
   os::Platform& os_;
   std::recursive_mutex lock_;
   std::atomic<bool> running_{false};
-  std::array<uint32_t, 7> cursors_{};  // the cut cursor, then the six pens
   Highlighter highlighter_;
   InputShields shields_;
   LaserPen laser_;

@@ -2,6 +2,7 @@
 // nothing before PX_InitLib or after PX_FreeLib.
 #include "pxlib.h"
 #include "tools/presentation/screen_tools.h"
+#include "tools/presentation/tool_cursors.h"
 
 namespace {
 
@@ -36,8 +37,11 @@ extern "C" PXLIB_API void PX_ToggleMag(int hideOnly) {
   if (ScreenTools* tools = ActiveScreenTools()) tools->ToggleMagnifier(hideOnly);
 }
 
+// Works before PX_InitLib too; the tools take the cursors when they show.
 extern "C" PXLIB_API void PX_SetCutCursor(unsigned cutCursorId, PX_HANDLE, const unsigned* penCursorIds, PX_HANDLE*) {
-  if (ScreenTools* tools = ActiveScreenTools()) tools->SetCursors(cutCursorId, penCursorIds);
+  px::tools::presentation::ToolCursors& cursors = px::tools::presentation::Cursors();
+  cursors.cut.store(cutCursorId);
+  for (size_t i = 0; i < cursors.pens.size(); ++i) cursors.pens[i].store(penCursorIds == nullptr ? 0 : penCursorIds[i]);
 }
 
 extern "C" PXLIB_API void PX_ToggleSnap(int mode, int hideOnly, int notifyOnCopy) {

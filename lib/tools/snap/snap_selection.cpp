@@ -99,7 +99,7 @@ void FillSnapOverlay(os::PixelImage& frame, const SnapSelection& selection) {
   }
 }
 
-void DrawSnapMarks(os::Canvas& canvas, const SnapSelection& selection, os::Point cursor) {
+void DrawSnapMarks(os::Canvas& canvas, const SnapSelection& selection, os::Point cursor, bool crosshair) {
   const os::Stroke outline[] = {{kOutlineColour, 3}, {kOutlineInnerColour, 1}};
   if (selection.selecting() && selection.points().size() >= 2) {
     for (const os::Stroke& pen : outline) {
@@ -114,8 +114,9 @@ void DrawSnapMarks(os::Canvas& canvas, const SnapSelection& selection, os::Point
       }
     }
   }
-  const os::Stroke crosshair[] = {{0x80000000, 3}, {0xC8FF1919, 1}};
-  for (const os::Stroke& pen : crosshair) {
+  if (!crosshair) return;
+  const os::Stroke cross_pens[] = {{0x80000000, 3}, {0xC8FF1919, 1}};
+  for (const os::Stroke& pen : cross_pens) {
     canvas.DrawLine(pen, F(Offset(cursor, -kCrosshairArm, 0)), F(Offset(cursor, kCrosshairArm, 0)));
     canvas.DrawLine(pen, F(Offset(cursor, 0, -kCrosshairArm)), F(Offset(cursor, 0, kCrosshairArm)));
   }

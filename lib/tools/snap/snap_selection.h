@@ -62,8 +62,8 @@ constexpr uint32_t kOutlineInnerColour = 0xB4000000;
 // The overlay's frame (its monitor's size): undimmed while idle or selecting, dimmed
 // with the region cut clear once a region is made.
 void FillSnapOverlay(os::PixelImage& frame, const SnapSelection& selection);
-// Over the filled frame: the outline of the selection while selecting, and a crosshair
-// at `cursor` (client coordinates).
-void DrawSnapMarks(os::Canvas& canvas, const SnapSelection& selection, os::Point cursor);
+// Over the filled frame: the outline of the selection while selecting, and with
+// `crosshair` (no cut cursor shows) a crosshair at `cursor` (client coordinates).
+void DrawSnapMarks(os::Canvas& canvas, const SnapSelection& selection, os::Point cursor, bool crosshair);
 
 }  // namespace px::tools::snap

@@ -4,6 +4,7 @@
 
 #include "core/settings.h"
 #include "core/window_title.h"
+#include "tools/presentation/tool_cursors.h"
 #include "tools/presentation/tool_roles.h"
 #include "os/clipboard.h"
 #include "os/tool_system.h"
@@ -93,6 +94,10 @@ void SnapTool::ShowNow() {
   os_.desktop->CursorPos(&cursor);
   cursor_ = {cursor.x - area.left, cursor.y - area.top};
   window_.own()->KillTimer(kCloseTimer);
+  const uint32_t cut = presentation::Cursors().cut.load();
+  cut_cursor_ = cut != 0 && window_.own()->SetPointer(presentation::CursorModule(), cut,
+                                                       presentation::CutCursorSize(area.width()));
+  if (!cut_cursor_) window_.own()->SetPointer(presentation::CursorModule(), 0, 0);
   visible_ = true;
   DrawFrame();
 }
@@ -147,7 +152,9 @@ void SnapTool::OnPaint() {
 void SnapTool::DrawFrame() {
   FillSnapOverlay(frame_, selection_);
   // The canvas works on its own copy of the pixels until it ends: made after the fill.
-  if (std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_)) DrawSnapMarks(*canvas, selection_, cursor_);
+  if (std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_)) {
+    DrawSnapMarks(*canvas, selection_, cursor_, !cut_cursor_);
+  }
   window_.own()->ShowLayered(frame_, monitor_.area, 255);
 }
 

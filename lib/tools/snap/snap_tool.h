@@ -79,6 +79,7 @@ class SnapTool : private os::WindowHandler {
   os::PixelImage frame_;
   os::PixelImage kept_;  // the last capture
   bool has_kept_ = false;
+  bool cut_cursor_ = false;  // the host's cut cursor shows instead of the crosshair
   os::Text saved_as_;     // where the kept capture was saved, if it was
 };
 
