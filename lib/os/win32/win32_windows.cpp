@@ -281,11 +281,6 @@ class WinLayerWindow : public Window, public WindowTarget {
         if (!opaque_) return false;
         *result = 1;  // the picture covers it all
         return true;
-      case WM_SETCURSOR:
-        if (cursor_ == nullptr || LOWORD(lparam) != HTCLIENT) return false;
-        SetCursor(cursor_);
-        *result = TRUE;
-        return true;
       case WM_MOUSELEAVE:
         return reports_leaving_ && Left();
     }
@@ -293,7 +288,12 @@ class WinLayerWindow : public Window, public WindowTarget {
   }
 
  private:
-  HCURSOR Pointer() const { return own_cursor_ != nullptr ? own_cursor_ : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); }
+  // The cursor over the client area: one set by shape or image, else one loaded by
+  // SetPointer, else the arrow.
+  HCURSOR Pointer() const {
+    if (cursor_ != nullptr) return cursor_;
+    return own_cursor_ != nullptr ? own_cursor_ : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  }
 
   // Windows sets a window's timers only from its own thread; Wine checks nothing.
   bool OnOwnThread() const { return GetCurrentThreadId() == thread_; }
@@ -393,7 +393,7 @@ class WinLayerWindow : public Window, public WindowTarget {
   const bool reports_leaving_;
   const DWORD thread_;
   const PixelImage* picture_ = nullptr;  // opaque windows: what they show
-  HCURSOR cursor_ = nullptr;             // null: the class's
+  HCURSOR cursor_ = nullptr;             // by shape or image; null: see Pointer()
   bool tracking_leave_ = false;
   LONG last_press_time_ = 0;
   POINT last_press_{0, 0};
