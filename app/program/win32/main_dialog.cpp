@@ -104,19 +104,14 @@ MainDialog::~MainDialog() {
 }
 
 void MainDialog::Run() {
-  DialogBoxParamW(start_.instance, MAKEINTRESOURCEW(kMainDialog), nullptr, Procedure, reinterpret_cast<LPARAM>(this));
+  DialogBoxParamW(start_.instance, MAKEINTRESOURCEW(kMainDialog), nullptr, DialogProcedure<MainDialog>,
+                  reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR CALLBACK MainDialog::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<MainDialog*>(lparam);
-    SetWindowLongPtrW(window, DWLP_USER, lparam);
-    self->window_ = window;
-    self->Initialise();
-    return TRUE;
-  }
-  auto* self = reinterpret_cast<MainDialog*>(GetWindowLongPtrW(window, DWLP_USER));
-  return self == nullptr ? FALSE : self->Handle(message, wparam, lparam);
+INT_PTR MainDialog::Start(HWND window) {
+  window_ = window;
+  Initialise();
+  return TRUE;
 }
 
 void MainDialog::HostCallback(HostEvent event) {
