@@ -118,8 +118,7 @@ class MainDialog {
   HostEventQueue events_;
   ReloadGate reload_;
   std::thread reload_thread_;
-  std::thread show_watcher_;
-  std::thread close_watcher_;
+  std::thread event_watcher_;  // the show and close events
   std::atomic<bool> closing_{false};
   HPOWERNOTIFY power_notify_ = nullptr;
   HWND foreground_ = nullptr;
