@@ -19,7 +19,7 @@ constexpr int kChildOverlap = 11;
 
 ItemListWindow::ItemListWindow(HINSTANCE instance, HWND owner, UINT pick_message, ItemListWindow* parent)
     : instance_(instance), owner_(owner), pick_message_(pick_message), parent_(parent) {
-  window_ = CreateDialogParamW(instance, MAKEINTRESOURCEW(kListDialog), owner, Procedure,
+  window_ = CreateDialogParamW(instance, MAKEINTRESOURCEW(kListDialog), owner, DialogProcedure<ItemListWindow>,
                                reinterpret_cast<LPARAM>(this));
   if (window_ == nullptr) return;
   SetWindowLongPtrW(window_, GWL_EXSTYLE,
@@ -102,15 +102,6 @@ std::optional<POINT> ItemListWindow::ItemCentre(const config::Text& name) const 
     top += height;
   }
   return std::nullopt;
-}
-
-INT_PTR CALLBACK ItemListWindow::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    SetWindowLongPtrW(window, DWLP_USER, lparam);
-    return FALSE;
-  }
-  auto* self = reinterpret_cast<ItemListWindow*>(GetWindowLongPtrW(window, DWLP_USER));
-  return self == nullptr ? FALSE : self->Handle(message, wparam, lparam);
 }
 
 INT_PTR ItemListWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program/item_list_model.h"
+#include "program/win32/win32_support.h"
 
 namespace px::program::win32 {
 
@@ -39,7 +40,8 @@ class ItemListWindow {
   std::optional<POINT> ItemCentre(const config::Text& name) const;
 
  private:
-  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  friend INT_PTR CALLBACK DialogProcedure<ItemListWindow>(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  INT_PTR Start(HWND) { return FALSE; }
   INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnMove(int y);
   void OnPick(int y);

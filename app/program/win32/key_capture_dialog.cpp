@@ -18,7 +18,7 @@ class KeyCaptureDialog {
   explicit KeyCaptureDialog(const KeyCaptureRequest& request)
       : request_(request), capture_(request.slowdown, names_), layout_(LayOutKeyCapture(request.scale)) {}
 
-  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  friend INT_PTR CALLBACK DialogProcedure<KeyCaptureDialog>(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   void OnHookKey(const PX_KEY_EVENT_BLOCK& key) {
     capture_.OnKeyEvent(KeySource::kLibraryHook, key.vkey, key.scan, key.down != 0);
     InvalidateRect(window_, nullptr, FALSE);
@@ -34,6 +34,7 @@ class KeyCaptureDialog {
   const KeyCapture& capture() const { return capture_; }
 
  private:
+  INT_PTR Start(HWND window);
   INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void Open();
   void OnRawInput(HRAWINPUT input);
@@ -52,16 +53,10 @@ class KeyCaptureDialog {
 std::atomic<KeyCaptureDialog*> open_dialog{nullptr};
 std::atomic<HWND> open_window{nullptr};
 
-INT_PTR CALLBACK KeyCaptureDialog::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<KeyCaptureDialog*>(lparam);
-    SetWindowLongPtrW(window, DWLP_USER, lparam);
-    self->window_ = window;
-    self->Open();
-    return FALSE;
-  }
-  auto* self = reinterpret_cast<KeyCaptureDialog*>(GetWindowLongPtrW(window, DWLP_USER));
-  return self == nullptr ? FALSE : self->Handle(message, wparam, lparam);
+INT_PTR KeyCaptureDialog::Start(HWND window) {
+  window_ = window;
+  Open();
+  return FALSE;
 }
 
 void KeyCaptureDialog::Open() {
@@ -175,7 +170,7 @@ std::optional<CapturedKeys> RunKeyCapture(const KeyCaptureRequest& request) {
   if (open_dialog.load() != nullptr) return std::nullopt;
   KeyCaptureDialog dialog(request);
   DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kKeyDialog), request.owner,
-                  KeyCaptureDialog::Procedure, reinterpret_cast<LPARAM>(&dialog));
+                  DialogProcedure<KeyCaptureDialog>, reinterpret_cast<LPARAM>(&dialog));
   if (!dialog.confirmed() || !dialog.capture().CanConfirm()) return std::nullopt;
   return CapturedKeys{dialog.capture().key(), dialog.capture().modifiers(), dialog.capture().text()};
 }

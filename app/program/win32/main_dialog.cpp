@@ -99,24 +99,18 @@ MainDialog::MainDialog(const ProgramStart& start)
 
 MainDialog::~MainDialog() {
   if (reload_thread_.joinable()) reload_thread_.join();
-  if (show_watcher_.joinable()) show_watcher_.join();
-  if (close_watcher_.joinable()) close_watcher_.join();
+  if (event_watcher_.joinable()) event_watcher_.join();
 }
 
 void MainDialog::Run() {
-  DialogBoxParamW(start_.instance, MAKEINTRESOURCEW(kMainDialog), nullptr, Procedure, reinterpret_cast<LPARAM>(this));
+  DialogBoxParamW(start_.instance, MAKEINTRESOURCEW(kMainDialog), nullptr, DialogProcedure<MainDialog>,
+                  reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR CALLBACK MainDialog::Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_INITDIALOG) {
-    auto* self = reinterpret_cast<MainDialog*>(lparam);
-    SetWindowLongPtrW(window, DWLP_USER, lparam);
-    self->window_ = window;
-    self->Initialise();
-    return TRUE;
-  }
-  auto* self = reinterpret_cast<MainDialog*>(GetWindowLongPtrW(window, DWLP_USER));
-  return self == nullptr ? FALSE : self->Handle(message, wparam, lparam);
+INT_PTR MainDialog::Start(HWND window) {
+  window_ = window;
+  Initialise();
+  return TRUE;
 }
 
 void MainDialog::HostCallback(HostEvent event) {
@@ -194,15 +188,14 @@ void MainDialog::ReloadModelNames() {
 }
 
 void MainDialog::StartWatchers() {
-  show_watcher_ = std::thread([this] {
+  // One thread for both events (under Wine every thread costs about a megabyte): each
+  // show event shows the dialog; the close event ends the watch and the program.
+  event_watcher_ = std::thread([this] {
     Win32HeldEvents events(start_.show_event, start_.close_event);
     WatchShowEvent(events, closing_, [this] {
       PostMessageW(window_, kShowMessage, 0, 0);
       Sleep(10);
     });
-  });
-  close_watcher_ = std::thread([this] {
-    WaitForSingleObject(start_.close_event, INFINITE);
     closing_ = true;
     CloseKeyCapture();
     PostMessageW(window_, WM_CLOSE, 0, 0);

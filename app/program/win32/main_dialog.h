@@ -25,6 +25,7 @@
 #include "program/start_options.h"
 #include "program/tray_clicks.h"
 #include "program/win32/item_list_window.h"
+#include "program/win32/win32_support.h"
 
 namespace px::program::win32 {
 
@@ -45,7 +46,8 @@ class MainDialog {
  private:
   enum ListPurpose : int { kListFunctions = 0, kListModels = 100, kListLanguages = 101, kListTray = 102 };
 
-  static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  friend INT_PTR CALLBACK DialogProcedure<MainDialog>(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  INT_PTR Start(HWND window);
   static void HostCallback(HostEvent event);
   INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
 
@@ -116,8 +118,7 @@ class MainDialog {
   HostEventQueue events_;
   ReloadGate reload_;
   std::thread reload_thread_;
-  std::thread show_watcher_;
-  std::thread close_watcher_;
+  std::thread event_watcher_;  // the show and close events
   std::atomic<bool> closing_{false};
   HPOWERNOTIFY power_notify_ = nullptr;
   HWND foreground_ = nullptr;

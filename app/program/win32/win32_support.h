@@ -13,6 +13,19 @@
 
 namespace px::program::win32 {
 
+// The dialog procedure of a window object handed over as the dialog's creation
+// parameter: WM_INITDIALOG keeps the object with the window and answers with the
+// object's Start(window); every later message goes to its Handle.
+template <class Window>
+INT_PTR CALLBACK DialogProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(window, DWLP_USER, lparam);
+    return reinterpret_cast<Window*>(lparam)->Start(window);
+  }
+  auto* self = reinterpret_cast<Window*>(GetWindowLongPtrW(window, DWLP_USER));
+  return self == nullptr ? FALSE : self->Handle(message, wparam, lparam);
+}
+
 class Win32InstanceEvents final : public InstanceEvents {
  public:
   ~Win32InstanceEvents() override;
