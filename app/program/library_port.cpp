@@ -1,27 +1,9 @@
 #include "program/library_port.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 namespace px::program {
 
-// Found at run time: builds of the library without the screen tools do not export it.
-bool PxLibrary::SetCutCursor(unsigned cut_cursor, const unsigned* pen_cursors) {
-#ifdef _WIN32
-  using SetCutCursorFunction = void (*)(unsigned, void*, const unsigned*, void*);
-  HMODULE library = GetModuleHandleW(L"PXLIB.dll");
-  const auto set = library == nullptr ? nullptr
-                                      : reinterpret_cast<SetCutCursorFunction>(
-                                            reinterpret_cast<void*>(GetProcAddress(library, "PX_SetCutCursor")));
-  if (set == nullptr) return false;
-  set(cut_cursor, nullptr, pen_cursors, nullptr);
-  return true;
-#else
-  (void)cut_cursor;
-  (void)pen_cursors;
-  return false;
-#endif
+void PxLibrary::SetCutCursor(unsigned cut_cursor, const unsigned* pen_cursors) {
+  PX_SetCutCursor(cut_cursor, nullptr, pen_cursors, nullptr);
 }
 
 void PxLibrary::SetHinst(PX_HINSTANCE instance) { PX_SetHinst(instance); }

@@ -10,8 +10,8 @@ class LibraryPort {
  public:
   virtual ~LibraryPort() = default;
   // Hands the library the program's cutting cursor and its pen cursors (resource numbers,
-  // the list ended by -1 and kept alive by the caller). False when the library lacks it.
-  virtual bool SetCutCursor(unsigned cut_cursor, const unsigned* pen_cursors) = 0;
+  // the list ended by -1; the library copies it).
+  virtual void SetCutCursor(unsigned cut_cursor, const unsigned* pen_cursors) = 0;
   virtual void SetHinst(PX_HINSTANCE instance) = 0;
   virtual int InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FILTER* table, int count) = 0;
   virtual void SetAppWindow(PX_HWND window) = 0;
@@ -31,7 +31,7 @@ class LibraryPort {
 // The exports of PXLIB.
 class PxLibrary final : public LibraryPort {
  public:
-  bool SetCutCursor(unsigned cut_cursor, const unsigned* pen_cursors) override;
+  void SetCutCursor(unsigned cut_cursor, const unsigned* pen_cursors) override;
   void SetHinst(PX_HINSTANCE instance) override;
   int InitLib(PX_HOST_CALLBACK callback, const PX_MODEL_FILTER* table, int count) override;
   void SetAppWindow(PX_HWND window) override;

@@ -258,8 +258,10 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     case kRingCustomKeyMessage:
       // The first parameter is the address of the library's copy of the item; any
-      // program may post this message, so the address is neither read nor freed: the
-      // program's own custom-key item serves (see the decisions).
+      // program may post this message, so the address is never read: the program's own
+      // custom-key item serves (see the decisions). The library frees the copy only if it
+      // is one it handed out.
+      PX_FreeMenuItemCopy(reinterpret_cast<PX_MENU_BUTTON_DATA*>(wparam));
       OnRingCustomKey(static_cast<int>(lparam));
       return TRUE;
     case kTrayMessage:

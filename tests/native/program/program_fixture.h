@@ -29,10 +29,7 @@ config::FunctionCatalogue Catalogue();
 // Records the library calls in order; lists the devices it is given.
 class FakeLibrary : public program::LibraryPort {
  public:
-  bool SetCutCursor(unsigned, const unsigned*) override {
-    calls.push_back("SetCutCursor");
-    return true;
-  }
+  void SetCutCursor(unsigned, const unsigned*) override { calls.push_back("SetCutCursor"); }
   void SetHinst(PX_HINSTANCE) override { calls.push_back("SetHinst"); }
   int InitLib(PX_HOST_CALLBACK, const PX_MODEL_FILTER* table, int count) override;
   void SetAppWindow(PX_HWND) override { calls.push_back("SetAppHWND"); }
