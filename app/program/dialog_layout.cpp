@@ -90,6 +90,8 @@ DialogLayout LayOutDialog(int width, int height, float scale, const config::MODE
     row += kPanelRow * scale;
   }
   layout.version = {panel_left, height - padding - label_height, kPanelWidth * scale - padding, label_height};
+  layout.model_version = {layout.picture_area.x, layout.picture_area.y + layout.picture_area.height,
+                          layout.picture_area.width - label_width, padding};
   return layout;
 }
 

@@ -40,6 +40,7 @@ struct DialogLayout {
   std::array<os::RectF, config::kSlotCount> labels{};
   std::array<os::RectF, kPanelItemCount> panel{};
   os::RectF version;
+  os::RectF model_version;  // under the picture area, beside the model name's line
   float text_size = 12;
   float title_size = 14;
 };

@@ -93,6 +93,13 @@ std::array<config::Text, config::kSlotCount> MarkTexts(const config::MODEL_DEF* 
   return texts;
 }
 
+config::Text ModelVersionLabel(const config::Text& model_version_text, const std::string& package_version,
+                               bool has_model) {
+  if (!has_model || package_version.empty()) return {};
+  const config::Text caption = model_version_text.empty() ? config::Text(u"Mod:") : model_version_text;
+  return caption + u" " + config::Utf16FromUtf8(package_version);
+}
+
 void PaintDialog(os::Canvas& canvas, const DialogLayout& layout, const DialogView& view) {
   const os::FontSpec font{view.font_family.c_str(), layout.text_size, false};
   canvas.FillRectangle(colours::kBackground, layout.client);
@@ -105,6 +112,11 @@ void PaintDialog(os::Canvas& canvas, const DialogLayout& layout, const DialogVie
     const os::RectF& area = layout.picture_area;
     canvas.DrawTextCentred(view.not_found, {font.family, font.size * 1.4f, true}, colours::kDimText,
                            {area.x, area.y + area.height * 0.75f, area.width * 0.6f, area.height * 0.2f});
+  }
+  if (!view.model_version.empty()) {
+    const os::RectF& box = layout.model_version;
+    canvas.DrawText(view.model_version, {font.family, font.size * 0.8f, false}, colours::kDimText,
+                    {box.x, box.y + (box.height - font.size * 0.8f * 1.3f) / 2});
   }
   PaintSlots(canvas, layout, view, font);
   PaintPanel(canvas, layout, view, font);

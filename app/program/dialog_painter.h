@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "config/text.h"
 #include "program/button_slots.h"
@@ -36,7 +37,14 @@ struct DialogView {
   std::array<bool, kPanelItemCount> enabled{};
   std::array<bool, kPanelItemCount> checked{};
   config::Text version;
+  config::Text model_version;  // the model version label; empty hides it
 };
+
+// The model version label: the "model version" text (`model_version_text`, "Mod:" when
+// the language table has none) and the model package version. Empty, so hidden, when
+// there is no current model or the package carries no version.
+config::Text ModelVersionLabel(const config::Text& model_version_text, const std::string& package_version,
+                               bool has_model);
 
 // The numbers on the marks: the model's own mark text where it has one, else the running
 // number among the shown slots.

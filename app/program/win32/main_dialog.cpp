@@ -23,6 +23,7 @@
 #include "program/win32/program_resources.h"
 #include "program/win32/tray_icon.h"
 #include "program/win32/win32_support.h"
+#include "pxlib_virtual.h"
 
 namespace px::program::win32 {
 namespace {
@@ -444,6 +445,8 @@ void MainDialog::Paint() {
   view.checked[size_t(PanelItem::kLeftHand)] = GetSystemMetrics(SM_SWAPBUTTON) != 0;
   view.checked[size_t(PanelItem::kSlowdownEnable)] = slowdown.enabled != 0;
   view.version = config::VersionLine(Caption(u"software version"), model_version_);
+  view.model_version =
+      ModelVersionLabel(config_->languages.Lookup(u"model version"), model_version_, model != nullptr);
   PaintBuffered(window_, [&](os::Canvas& canvas) { PaintDialog(canvas, layout_, view); });
 }
 

@@ -97,6 +97,50 @@ TEST(ProgramDialogPainter, WithoutAModelTheNotFoundTextAndDefaultLabelsShow) {
   for (const sim::CanvasCall& call : canvas.calls) EXPECT_NE(call.op, sim::CanvasOp::kPicture);
 }
 
+TEST(ProgramDialogPainter, ModelVersionLabelTextAndWhenItHides) {
+  struct Case {
+    const char16_t* language_text;
+    const char* package_version;
+    bool has_model;
+    const char16_t* label;
+  };
+  const Case cases[] = {
+      {u"Model version:", "25", true, u"Model version: 25"},
+      {u"", "25", true, u"Mod: 25"},  // the language table has no such text
+      {u"Model version:", "", true, u""},
+      {u"Model version:", "25", false, u""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ModelVersionLabel(c.language_text, c.package_version, c.has_model), c.label)
+        << c.package_version << " " << c.has_model;
+  }
+}
+
+TEST(ProgramDialogPainter, ModelVersionLabelSitsUnderThePictureAreaOnlyWhenItHasText) {
+  config::MODEL_DEF model = test::Model(17, 21);
+  const DialogLayout layout = LayOutDialog(1152, 814, 0.48f, &model, {200, 300}, Shown({1}));
+  const os::RectF& area = layout.picture_area;
+  EXPECT_GE(layout.model_version.y, area.y + area.height - 0.01);
+  EXPECT_LE(layout.model_version.y + layout.model_version.height, layout.client.height + 0.01);
+  EXPECT_LE(layout.model_version.x + layout.model_version.width, layout.panel[0].x);
+  for (const bool shown : {true, false}) {
+    DialogView view;
+    view.model_version = shown ? u"Mod: 25" : u"";
+    sim::RecordingCanvas canvas;
+    PaintDialog(canvas, layout, view);
+    int drawn = 0;
+    for (const sim::CanvasCall& call : canvas.calls) {
+      if (call.text != u"Mod: 25") continue;
+      ++drawn;
+      ASSERT_FALSE(call.points.empty());
+      EXPECT_GE(call.points[0].y, layout.model_version.y);
+      EXPECT_LT(call.points[0].y, layout.model_version.y + layout.model_version.height);
+      EXPECT_GE(call.points[0].x, layout.model_version.x);
+    }
+    EXPECT_EQ(drawn, shown ? 1 : 0);
+  }
+}
+
 TEST(ProgramItemListPainter, EmptyListSaysNoItem) {
   const std::vector<config::QxItemListDB> none;
   ItemListView view;
