@@ -89,6 +89,23 @@ LRESULT PackPoint(POINT point) {
   return static_cast<LRESULT>((static_cast<uint32_t>(point.y & 0xFFFF) << 16) | static_cast<uint32_t>(point.x & 0xFFFF));
 }
 
+// The delay values of a multi-frame picture's frames (hundredths of a second), one per
+// frame; empty for a still picture.
+std::vector<int> FrameDelays(PX_PICTURE& picture) {
+  const UINT count = picture.GetFrameCount(&Gdiplus::FrameDimensionTime);
+  if (count < 2) return {};
+  std::vector<int> delays(count, kMissingFrameDelay);
+  const UINT size = picture.GetPropertyItemSize(PropertyTagFrameDelay);
+  if (size < sizeof(Gdiplus::PropertyItem)) return delays;
+  std::vector<uint8_t> buffer(size);
+  auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
+  if (picture.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok) return delays;
+  const UINT values = std::min<UINT>(count, item->length / sizeof(LONG));
+  const LONG* value = static_cast<const LONG*>(item->value);
+  for (UINT i = 0; i < values; ++i) delays[i] = static_cast<int>(value[i]);
+  return delays;
+}
+
 }  // namespace
 
 MainDialog::MainDialog(const ProgramStart& start)
@@ -218,6 +235,14 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_TIMER:
       OnTimer(wparam);
       return TRUE;
+    case WM_SHOWWINDOW:
+      ArmFrameTimer(frames_.SetVisible(wparam != FALSE));
+      return FALSE;
+    case WM_SIZE:
+      if (wparam == SIZE_MINIMIZED || wparam == SIZE_RESTORED) {
+        ArmFrameTimer(frames_.SetVisible(wparam == SIZE_RESTORED && IsWindowVisible(window_)));
+      }
+      return FALSE;
     case WM_LBUTTONDOWN:
       OnLeftDown(lparam);
       return TRUE;
@@ -338,6 +363,9 @@ void MainDialog::OnTimer(UINT_PTR id) {
         ShowWindow(window_, SW_HIDE);
       }
       break;
+    case kFrameTimer:
+      OnFrameTimer();
+      break;
     case kTrayTimer:
       KillTimer(window_, kTrayTimer);
       if (tray_clicks_.OnTimer()) OpenTrayMenu();
@@ -418,6 +446,7 @@ void MainDialog::Relayout() {
   if (PX_PICTURE* picture = PictureOf(selection_.current)) {
     size = {static_cast<int>(picture->GetWidth()), static_cast<int>(picture->GetHeight())};
   }
+  if (selection_.current != framed_model_) RestartFrames();
   layout_ = LayOutDialog(client.right, client.bottom, Scale(), CurrentModel(), size, shown);
 }
 
@@ -831,6 +860,35 @@ config::Text MainDialog::Caption(const char16_t* key) const {
 const config::MODEL_DEF* MainDialog::CurrentModel() const {
   current_model_ = CurrentIdentity(models_, selection_);
   return current_model_ ? &*current_model_ : nullptr;
+}
+
+// The current model's picture starts over from its first frame.
+void MainDialog::RestartFrames() {
+  framed_model_ = selection_.current;
+  PX_PICTURE* picture = PictureOf(selection_.current);
+  const std::vector<int> delays = picture != nullptr ? FrameDelays(*picture) : std::vector<int>{};
+  if (!delays.empty()) picture->SelectActiveFrame(&Gdiplus::FrameDimensionTime, 0);
+  ArmFrameTimer(frames_.Load(delays));
+}
+
+void MainDialog::ArmFrameTimer(int delay_ms) {
+  if (delay_ms > 0) {
+    SetTimer(window_, kFrameTimer, static_cast<UINT>(delay_ms), nullptr);
+  } else {
+    KillTimer(window_, kFrameTimer);
+  }
+}
+
+// Shows the next frame and repaints only the picture, enlarged by 2 pixels.
+void MainDialog::OnFrameTimer() {
+  ArmFrameTimer(frames_.Step());
+  PX_PICTURE* picture = PictureOf(framed_model_);
+  if (picture == nullptr || !frames_.Animated()) return;
+  picture->SelectActiveFrame(&Gdiplus::FrameDimensionTime, static_cast<UINT>(frames_.Frame()));
+  const os::RectF& box = layout_.picture;
+  const RECT dirty{static_cast<LONG>(box.x) - 2, static_cast<LONG>(box.y) - 2,
+                   static_cast<LONG>(box.x + box.width) + 3, static_cast<LONG>(box.y + box.height) + 3};
+  InvalidateRect(window_, &dirty, FALSE);
 }
 
 PX_PICTURE* MainDialog::PictureOf(int model) {

@@ -18,6 +18,7 @@
 #include "config/skin.h"
 #include "program/button_slots.h"
 #include "program/dialog_layout.h"
+#include "program/frame_player.h"
 #include "program/dialog_placement.h"
 #include "program/host_events.h"
 #include "program/library_port.h"
@@ -63,6 +64,9 @@ class MainDialog {
   void Detect();
   void RefreshLabels();
   void Relayout();
+  void RestartFrames();
+  void ArmFrameTimer(int delay_ms);
+  void OnFrameTimer();
   void Paint();
   void OnLeftDown(LPARAM lparam);
   void OpenSlotList(int slot);
@@ -108,6 +112,8 @@ class MainDialog {
   SlotLabels labels_;
   DialogPlacement placement_;
   DialogLayout layout_;
+  FramePlayer frames_;
+  int framed_model_ = -1;  // the model whose picture frames_ steps
   int selected_slot_ = -1;
   bool hide_after_first_paint_ = false;
   bool first_paint_done_ = false;
