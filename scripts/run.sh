@@ -32,6 +32,15 @@ if [[ $# -eq 0 || $1 == tour ]]; then
   output="$root/build/tour"
   rm -rf "$output"
   mkdir -p "$output"
+  # The tour runs in a Wine prefix of its own and starts there without any settings of
+  # the program, so that every run shows the same first screens. Only that prefix's
+  # settings folder goes, and never through a Documents folder linked out of the prefix.
+  export PX_WINEPREFIX="${PX_WINEPREFIX:-$HOME/.cache/pointcraft/wineprefix}-tour"
+  for documents in "$PX_WINEPREFIX"-x11/drive_c/users/*/Documents; do
+    if [[ -d $documents && ! -L $documents ]]; then
+      rm -rf "$documents/Tavora Mouse Setting"
+    fi
+  done
   echo "Pointcraft.exe under Wine on a private X server, devices: $PXLIB_VIRTUAL_DEVICES"
   status=0
   (cd "$output" && PX_WINE_DISPLAY=screen1 "$root/scripts/wine-run.sh" "$root/build/windows/bin/pointcraft_tour.exe") ||
