@@ -20,6 +20,7 @@
 #include "program/ring_custom_key.h"
 #include "program/slowdown.h"
 #include "program/win32/key_capture_dialog.h"
+#include "program/win32/picture_frames.h"
 #include "program/win32/program_resources.h"
 #include "program/win32/tray_icon.h"
 #include "program/win32/win32_support.h"
@@ -89,22 +90,6 @@ LRESULT PackPoint(POINT point) {
   return static_cast<LRESULT>((static_cast<uint32_t>(point.y & 0xFFFF) << 16) | static_cast<uint32_t>(point.x & 0xFFFF));
 }
 
-// The delay values of a multi-frame picture's frames (hundredths of a second), one per
-// frame; empty for a still picture.
-std::vector<int> FrameDelays(PX_PICTURE& picture) {
-  const UINT count = picture.GetFrameCount(&Gdiplus::FrameDimensionTime);
-  if (count < 2) return {};
-  std::vector<int> delays(count, kMissingFrameDelay);
-  const UINT size = picture.GetPropertyItemSize(PropertyTagFrameDelay);
-  if (size < sizeof(Gdiplus::PropertyItem)) return delays;
-  std::vector<uint8_t> buffer(size);
-  auto* item = reinterpret_cast<Gdiplus::PropertyItem*>(buffer.data());
-  if (picture.GetPropertyItem(PropertyTagFrameDelay, size, item) != Gdiplus::Ok) return delays;
-  const UINT values = std::min<UINT>(count, item->length / sizeof(LONG));
-  const LONG* value = static_cast<const LONG*>(item->value);
-  for (UINT i = 0; i < values; ++i) delays[i] = static_cast<int>(value[i]);
-  return delays;
-}
 
 }  // namespace
 
