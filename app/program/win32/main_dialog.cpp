@@ -23,6 +23,7 @@
 #include "program/win32/program_resources.h"
 #include "program/win32/tray_icon.h"
 #include "program/win32/win32_support.h"
+#include "pxlib_virtual.h"
 
 namespace px::program::win32 {
 namespace {
