@@ -39,17 +39,17 @@ class WinMagnification : public MagnificationPort {
   WindowId AttachLens(WindowId host, int side) override {
     if (!Available()) return 0;
     HWND window = WindowOf(host);
-    // A window drawn by UpdateLayeredWindow shows no child; constant alpha lets the
-    // control draw.
-    if (!SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA)) return 0;
     HWND control = CreateWindowExW(0, kMagnifierClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, side, side, window,
                                    nullptr, OwnModule(), nullptr);
     if (control == nullptr) return 0;
-    if (!set_filter_(control, kFilterExclude, 1, &window)) {
+    // A window drawn by UpdateLayeredWindow shows no child; constant alpha lets the
+    // control draw. Set last: until then the window can still take the screen copy.
+    if (!set_filter_(control, kFilterExclude, 1, &window) || !SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA)) {
       DestroyWindow(control);
       return 0;
     }
-    SetWindowRgn(window, CreateEllipticRgn(0, 0, side + 1, side + 1), FALSE);  // the region is the window's now
+    HRGN round = CreateEllipticRgn(0, 0, side + 1, side + 1);
+    if (round != nullptr && !SetWindowRgn(window, round, FALSE)) DeleteObject(round);  // else the window owns it
     return IdOf(control);
   }
 
