@@ -192,9 +192,15 @@ TEST_F(CaptureEditorTest, TheToolbarsCloseButtonCloses) {
   Drag(100, 100, 300, 300);
   const os::Rect bar = sim.windows.State(Window(os::WindowRole::kCaptureToolbar)).area;
   const IntRect close = ButtonRect(MetricsFor(1920), kButtonClose);
-  Pointer(os::WindowRole::kCaptureToolbar, PointerAction::kDown, bar.left + close.left + 5, bar.top + close.top + 5);
+  os::PointerEvent press;
+  press.action = PointerAction::kDown;
+  press.button = PointerButton::kLeft;
+  press.point = {bar.left + close.left + 5, bar.top + close.top + 5};
+  // The click may end the toolbar before its delivery is confirmed: only the outcome counts.
+  sim.windows.SendPointer(Window(os::WindowRole::kCaptureToolbar), press);
   sim.windows.Settle();
   EXPECT_EQ(Window(os::WindowRole::kCaptureEditor), 0u);
+  EXPECT_EQ(Window(os::WindowRole::kCaptureToolbar), 0u);
 }
 
 TEST_F(CaptureEditorTest, TheToolbarIsDraggedByItsGrip) {

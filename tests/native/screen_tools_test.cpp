@@ -13,6 +13,7 @@
 #include "input/close_tools.h"
 #include "input/input_state.h"
 #include "os/sim/sim_clipboard.h"
+#include "os/sim/sim_magnification.h"
 #include "os/sim/sim_platform.h"
 #include "os/sim/sim_tool_system.h"
 #include "pxlib.h"
@@ -72,6 +73,7 @@ class ScreenToolsTest : public ::testing::Test {
   void SetUp() override {
     sim.Reset();
     sim::ToolSystem().Reset();
+    sim::Magnification().Reset();
     sim::Clipboards().Reset();
     sim.desktop.AddMonitor({0, 0, {1920, 1080, 0}});
     sim.desktop.AddMonitor({1920, 0, {1280, 800, 0}});
@@ -328,6 +330,47 @@ TEST_F(ScreenToolsTest, TheLensShowsTheScreenAroundTheCursorEnlargedTwice) {
   EXPECT_EQ(PixelOf(state, 192, 192), PatternAt(1000, 700));
   PX_ToggleMag(2);  // made now: toggles
   EXPECT_FALSE(Shown(lens).visible);
+}
+
+// Where the magnification library loads, its control fills the lens and follows the
+// cursor with the lens's source and scale; where it is missing, the screen copy enlarges.
+TEST_F(ScreenToolsTest, TheLensUsesTheMagnificationLibraryWhereItLoadsAndTheScreenCopyElsewhere) {
+  for (const bool present : {true, false}) {
+    SCOPED_TRACE(present ? "library present" : "library missing");
+    tools.magnifier().Stop();  // a new lens window chooses again
+    sim::Magnification().Reset();
+    sim::Magnification().SetPresent(present);
+    sim.desktop.SetCursor({500, 400});
+    PX_ToggleMag(0);
+    const os::WindowId lens = Window(8);
+    ASSERT_NE(lens, 0u);
+    const Point later{1000, 700};
+    sim.desktop.SetCursor(later);
+    Frame(kLensTickMs);
+    os::Monitor monitor;
+    ASSERT_TRUE(sim.windows.MonitorNear(later, &monitor));
+    const sim::SimLens library = sim::Magnification().Lens();
+    const sim::SimWindowState state = Shown(lens);
+    if (present) {
+      EXPECT_EQ(library.host, lens);
+      EXPECT_EQ(library.side, 384);
+      ASSERT_TRUE(library.shown);
+      const LensSource source = LensSourceAt(later, monitor, 384);
+      EXPECT_EQ(Print(library.area), Print(LensArea(later, 384, monitor.area)));
+      EXPECT_EQ(Print(library.source), Print(source.source));
+      EXPECT_EQ(library.scale_x, 2.0f);
+      EXPECT_EQ(library.scale_y, 2.0f);
+      EXPECT_TRUE(state.picture.pixels.empty()) << "no screen copy drawn over the library's control";
+    } else {
+      EXPECT_EQ(library.host, 0u) << "no control without the library";
+      ASSERT_TRUE(state.visible);
+      EXPECT_EQ(Print(state.area), Print(LensArea(later, 384, monitor.area)));
+      EXPECT_EQ(PixelOf(state, 192, 192), PatternAt(1000, 700));
+      EXPECT_EQ(PixelOf(state, 232, 192), PatternAt(1020, 700)) << "enlarged twice";
+    }
+    PX_ToggleMag(2);
+    EXPECT_FALSE(Shown(lens).visible);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -146,6 +146,14 @@ TEST_F(OneMonitorScreen, TheLaserDotShowsAtTheCursor) {
   EXPECT_TRUE(Near(shot.At(500, 200), 0xFF000000 | kBrown, 3));
 }
 
+bool MagnificationLibraryLoads() {
+  HMODULE library = LoadLibraryW(L"Magnification.dll");
+  if (library != nullptr) FreeLibrary(library);
+  return library != nullptr;
+}
+
+// Where the magnification library loads (Windows) the lens holds its control; where it
+// is missing (Wine) the lens shows its own screen copy in a grey frame.
 TEST_F(OneMonitorScreen, TheLensShowsTheScreenAroundTheCursorEnlarged) {
   // Brown left of x = 640, blue right of it.
   SolidWindow left({0, 0, 640, 800}, kBrown);
@@ -164,7 +172,12 @@ TEST_F(OneMonitorScreen, TheLensShowsTheScreenAroundTheCursorEnlarged) {
       },
       &shot))
       << std::hex << shot.At(cx - 40, cy) << " " << shot.At(cx + 40, cy);
-  EXPECT_TRUE(Near(shot.At(lens.left + 1, cy), 0xFF808080, 8)) << "the grey frame";
+  const bool library = MagnificationLibraryLoads();
+  const HWND control = FindWindowExW(ToolWindow(PX_WINDOW_MAGNIFIER), nullptr, L"Magnifier", nullptr);
+  EXPECT_EQ(control != nullptr, library) << (library ? "the library loads" : "the library is missing");
+  if (!library) {
+    EXPECT_TRUE(Near(shot.At(lens.left + 1, cy), 0xFF808080, 8)) << "the grey frame";
+  }
 }
 
 std::wstring SnapFolder() {

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "os/win32/win32_platform.h"
+#include "os/win32/win32_window_class.h"
 
 namespace px::os::win32 {
 namespace {
@@ -13,23 +14,10 @@ std::atomic<HHOOK> g_mouse_hook{nullptr};
 std::atomic<HHOOK> g_key_hook{nullptr};
 std::atomic<ForegroundHandler> g_foreground_handler{nullptr};
 
-HMODULE OwnModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&OwnModule), &module);
-  return module;
-}
-
 LRESULT CALLBACK MouseProc(int code, WPARAM wparam, LPARAM lparam) {
   MouseHookHandler handler = g_mouse_handler.load();
   if (code == HC_ACTION && handler != nullptr) {
-    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
-    MouseHookMessage message;
-    message.message = static_cast<uint32_t>(wparam);
-    message.point = Point{info->pt.x, info->pt.y};
-    message.mouse_data = info->mouseData;
-    message.extra = info->dwExtraInfo;
-    const intptr_t answer = handler(message);
+    const intptr_t answer = handler(MouseHookMessageOf(wparam, lparam));
     if (answer != 0) return answer;
   }
   return CallNextHookEx(g_mouse_hook.load(), code, wparam, lparam);
@@ -38,14 +26,7 @@ LRESULT CALLBACK MouseProc(int code, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK KeyProc(int code, WPARAM wparam, LPARAM lparam) {
   KeyHookHandler handler = g_key_handler.load();
   if (code == HC_ACTION && handler != nullptr) {
-    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
-    KeyHookMessage message;
-    message.message = static_cast<uint32_t>(wparam);
-    message.vk = info->vkCode;
-    message.scan = info->scanCode;
-    message.flags = info->flags;
-    message.extra = info->dwExtraInfo;
-    const intptr_t answer = handler(message);
+    const intptr_t answer = handler(KeyHookMessageOf(wparam, lparam));
     if (answer != 0) return answer;
   }
   return CallNextHookEx(g_key_hook.load(), code, wparam, lparam);
@@ -57,6 +38,27 @@ void CALLBACK ForegroundProc(HWINEVENTHOOK, DWORD, HWND window, LONG, LONG, DWOR
 }
 
 }  // namespace
+
+MouseHookMessage MouseHookMessageOf(WPARAM wparam, LPARAM lparam) {
+  const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
+  MouseHookMessage message;
+  message.message = static_cast<uint32_t>(wparam);
+  message.point = Point{info->pt.x, info->pt.y};
+  message.mouse_data = info->mouseData;
+  message.extra = info->dwExtraInfo;
+  return message;
+}
+
+KeyHookMessage KeyHookMessageOf(WPARAM wparam, LPARAM lparam) {
+  const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
+  KeyHookMessage message;
+  message.message = static_cast<uint32_t>(wparam);
+  message.vk = info->vkCode;
+  message.scan = info->scanCode;
+  message.flags = info->flags;
+  message.extra = info->dwExtraInfo;
+  return message;
+}
 
 HookId WinHooks::InstallMouseHook(MouseHookHandler handler) {
   g_mouse_handler.store(handler);

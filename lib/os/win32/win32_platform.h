@@ -206,4 +206,8 @@ class WinResources : public ResourcePort {
   std::atomic<int> own_module_holds_{0};
 };
 
+// The system's low-level hook records as the hook handlers take them.
+MouseHookMessage MouseHookMessageOf(WPARAM wparam, LPARAM lparam);
+KeyHookMessage KeyHookMessageOf(WPARAM wparam, LPARAM lparam);
+
 }  // namespace px::os::win32

@@ -5,6 +5,7 @@
 #include "os/key_state.h"
 #include "os/tool_hooks.h"
 #include "os/win32/win32_platform.h"
+#include "os/win32/win32_window_class.h"
 
 namespace px::os::win32 {
 namespace {
@@ -14,23 +15,10 @@ std::atomic<KeyHookHandler> g_tool_key_handler{nullptr};
 std::atomic<HHOOK> g_tool_mouse_hook{nullptr};
 std::atomic<HHOOK> g_tool_key_hook{nullptr};
 
-HMODULE ToolHookModule() {
-  HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ToolHookModule), &module);
-  return module;
-}
-
 LRESULT CALLBACK ToolMouseProc(int code, WPARAM wparam, LPARAM lparam) {
   MouseHookHandler handler = g_tool_mouse_handler.load();
   if (code == HC_ACTION && handler != nullptr) {
-    const auto* info = reinterpret_cast<const MSLLHOOKSTRUCT*>(lparam);
-    MouseHookMessage message;
-    message.message = static_cast<uint32_t>(wparam);
-    message.point = Point{info->pt.x, info->pt.y};
-    message.mouse_data = info->mouseData;
-    message.extra = info->dwExtraInfo;
-    const intptr_t answer = handler(message);
+    const intptr_t answer = handler(MouseHookMessageOf(wparam, lparam));
     if (answer != 0) return answer;
   }
   return CallNextHookEx(g_tool_mouse_hook.load(), code, wparam, lparam);
@@ -39,14 +27,7 @@ LRESULT CALLBACK ToolMouseProc(int code, WPARAM wparam, LPARAM lparam) {
 LRESULT CALLBACK ToolKeyProc(int code, WPARAM wparam, LPARAM lparam) {
   KeyHookHandler handler = g_tool_key_handler.load();
   if (code == HC_ACTION && handler != nullptr) {
-    const auto* info = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lparam);
-    KeyHookMessage message;
-    message.message = static_cast<uint32_t>(wparam);
-    message.vk = info->vkCode;
-    message.scan = info->scanCode;
-    message.flags = info->flags;
-    message.extra = info->dwExtraInfo;
-    const intptr_t answer = handler(message);
+    const intptr_t answer = handler(KeyHookMessageOf(wparam, lparam));
     if (answer != 0) return answer;
   }
   return CallNextHookEx(g_tool_key_hook.load(), code, wparam, lparam);
@@ -56,14 +37,14 @@ class WinToolHooks : public ToolHookPort {
  public:
   HookId InstallMouseHook(MouseHookHandler handler) override {
     g_tool_mouse_handler.store(handler);
-    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, ToolMouseProc, ToolHookModule(), 0);
+    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, ToolMouseProc, OwnModule(), 0);
     g_tool_mouse_hook.store(hook);
     return reinterpret_cast<HookId>(hook);
   }
 
   HookId InstallKeyboardHook(KeyHookHandler handler) override {
     g_tool_key_handler.store(handler);
-    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, ToolKeyProc, ToolHookModule(), 0);
+    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, ToolKeyProc, OwnModule(), 0);
     g_tool_key_hook.store(hook);
     return reinterpret_cast<HookId>(hook);
   }

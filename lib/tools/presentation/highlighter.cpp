@@ -112,6 +112,8 @@ void Highlighter::OnPointer(const os::PointerEvent& event) {
     case os::PointerAction::kDoubleClick:
       if (left) ink_.Begin(current_);
       break;
+    case os::PointerAction::kLeave:  // the canvas covers its monitor; the cursor stays on it
+      return;
   }
   ScheduleFrame();
 }

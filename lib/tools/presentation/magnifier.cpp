@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/window_title.h"
+#include "os/magnification.h"
 #include "tools/presentation/tool_roles.h"
 #include "tools/presentation/tool_geometry.h"
 
@@ -52,6 +53,7 @@ void Magnifier::OnRequest(const os::WindowRequest& request) {
     window.KillTimer(kTickTimer);
     window.Hide();
   } else if (request.code == kShow) {
+    if (chosen_for_ != window_.Id()) ChooseLibrary();
     visible_ = true;
     Update();
     window.SetTimer(kTickTimer, kLensTickMs);
@@ -63,10 +65,20 @@ void Magnifier::OnTimer(uint32_t timer) {
 }
 
 void Magnifier::OnPaint() {
-  if (visible_) window_.own()->ShowLayered(picture_, area_, 255);
+  if (visible_ && control_ == 0) window_.own()->ShowLayered(picture_, area_, 255);
 }
 
-// The screen around the cursor, copied before the lens moves: the lens stands clear of
+// Once for each lens window, at its first show: the library's control when the library
+// loads, else the screen copy.
+void Magnifier::ChooseLibrary() {
+  chosen_for_ = window_.Id();
+  control_ = 0;
+  os::MagnificationPort& library = os::Magnification();
+  if (library.Available()) control_ = library.AttachLens(chosen_for_, lens_.load());
+}
+
+// The lens follows the cursor. The library's control leaves the lens out of what it
+// shows; the screen copy is taken before the lens moves, and the lens stands clear of
 // the copied area (LensArea), so the copy never holds the lens itself.
 void Magnifier::Update() {
   os::Point cursor;
@@ -74,6 +86,11 @@ void Magnifier::Update() {
   if (!os_.desktop->CursorPos(&cursor) || !os_.windows->MonitorNear(cursor, &monitor)) return;
   const int lens = lens_.load();
   const LensSource source = LensSourceAt(cursor, monitor, lens);
+  if (control_ != 0) {
+    area_ = LensArea(cursor, lens, monitor.area);
+    os::Magnification().ShowLens(window_.Id(), control_, area_, source.source, source.scale_x, source.scale_y);
+    return;
+  }
   if (!os_.windows->CaptureScreen(source.source, &screen_)) return;
   PaintLens(picture_, lens, screen_);
   area_ = LensArea(cursor, lens, monitor.area);

@@ -1,6 +1,8 @@
 // The magnifier: a round lens beside the cursor that shows the screen around it
-// enlarged twice. The lens's own thread copies the screen and scales the copy into the
-// lens on a short timer while it shows; the lens lets the mouse through.
+// enlarged twice. Where the system's magnification library loads, a control of the
+// library fills the lens; elsewhere the lens's own thread copies the screen and scales
+// the copy into the lens. Either way the lens follows the cursor on a short timer while
+// it shows, and lets the mouse through.
 #pragma once
 
 #include <atomic>
@@ -34,6 +36,7 @@ class Magnifier : private os::WindowHandler {
   void OnTimer(uint32_t timer) override;
   void OnPaint() override;
   // Owner thread.
+  void ChooseLibrary();
   void Update();
 
   os::Platform& os_;
@@ -43,6 +46,8 @@ class Magnifier : private os::WindowHandler {
 
   // Owner thread.
   bool visible_ = false;
+  os::WindowId chosen_for_ = 0;  // the lens window the path below was chosen for
+  os::WindowId control_ = 0;     // the library's control, 0 while the screen copy is used
   os::PixelImage screen_;
   os::PixelImage picture_;
   os::Rect area_;
