@@ -36,7 +36,7 @@ bool WaitForCopy(os::Clock& clock, os::ClipboardPort& clipboard, uint32_t before
 // The Unicode text up to its terminator; nothing when there is none or it is empty.
 std::optional<os::Text> CopiedText(os::ClipboardPort& clipboard) {
   std::vector<uint8_t> bytes;
-  if (!clipboard.Read(os::kClipboardUnicodeText, kMaxCapturedBytes, &bytes)) return std::nullopt;
+  if (!clipboard.Read(os::kClipboardUnicodeText, kMaxCapturedBytes, &bytes) || bytes.size() < 2) return std::nullopt;
   os::Text text(bytes.size() / 2, u'\0');
   std::memcpy(text.data(), bytes.data(), text.size() * 2);
   text.resize(std::min(text.size(), text.find(u'\0')));

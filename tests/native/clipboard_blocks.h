@@ -14,7 +14,7 @@ namespace px::test {
 // UTF-16LE units with the terminating zero unit, as a program puts Unicode text.
 inline std::vector<uint8_t> UnicodeBytes(const std::u16string& text, bool terminated = true) {
   std::vector<uint8_t> bytes(text.size() * 2);
-  std::memcpy(bytes.data(), text.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(bytes.data(), text.data(), bytes.size());
   if (terminated) bytes.insert(bytes.end(), {0, 0});
   return bytes;
 }

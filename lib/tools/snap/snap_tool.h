@@ -19,10 +19,12 @@ namespace px::tools::snap {
 
 // A paint waits this long after a change, so that a fast drag paints at most this often.
 constexpr uint32_t kSnapFrameMs = 10;
-// How long a copy notice waits before the overlay closes itself, and how long the
-// screen is given to drop the hidden overlay before it is copied.
+// How long a copy notice waits before the overlay closes itself.
 constexpr uint32_t kCloseAfterNoticeMs = 200;
-constexpr uint32_t kHiddenSettleMs = 40;
+// How long the screen is given to drop the hidden overlay before it is copied: the
+// system composes the screen a few frames later, and later still on a busy machine
+// (Wine's X server took more than 40 ms there).
+constexpr uint32_t kHiddenSettleMs = 100;
 
 class SnapTool : private os::WindowHandler {
  public:
