@@ -184,6 +184,12 @@ void ShowSnapSelection() {
   MovePointerTo(centre.x, centre.y);
 }
 
+// Code 37 again closes the editor without touching the clipboard.
+void CloseCaptureEditor() {
+  PX_ExecuteAction(37, nullptr, 0, 0, nullptr);
+  WaitShown(PX_WINDOW_CAPTURE_EDITOR, false);
+}
+
 void TypeText(const wchar_t* text) {
   for (const wchar_t* unit = text; *unit != 0; ++unit) {
     INPUT keys[2]{};
@@ -390,7 +396,7 @@ std::vector<Entry> Entries() {
       {u"magnifier: PX_ToggleMag(0), a notice under the cursor", ShowMagnifier, PX_WINDOW_MAGNIFIER},
       {u"region snap: PX_ToggleSnap(1, 0, 0), a rectangle dragged", ShowSnapSelection, PX_WINDOW_SNAP},
       {u"capture editor: code 37, a region, mosaic, highlighter, rectangle, ellipse, pen, arrow, text, toolbar",
-       ShowCaptureEditor, PX_WINDOW_CAPTURE_EDITOR},
+       ShowCaptureEditor, PX_WINDOW_CAPTURE_EDITOR, nullptr, CloseCaptureEditor},
       {u"clipboard history: action 36 after nine copies (texts, rich texts, pictures)", ShowHistory,
        PX_WINDOW_CLIPBOARD_HISTORY, nullptr, HideHistory},
       {u"translator: action 22 on a selection, waiting for the service", ShowTranslatorWaiting,
