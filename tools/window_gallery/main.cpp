@@ -411,7 +411,7 @@ std::vector<Entry> Entries() {
                    "dialog"),
       ProgramEntry(u"settings program: the function list of the first mark, its Keyboard folder open",
                    [] {
-                     gallery::ClickProgram("mark 1");
+                     gallery::ClickFirstMark();
                      gallery::ClickProgram("item Keyboard");
                    },
                    "list"),
@@ -550,11 +550,13 @@ int wmain(int argc, wchar_t** argv) {
     }
     pictures.push_back(std::move(picture));
   }
-  if (status == 0 && !WriteSheet(entries, pictures, argv[1])) {
+  // After a failure the sheet holds the windows taken before it.
+  if (!WriteSheet(entries, pictures, argv[1])) {
     std::fprintf(stderr, "window_gallery: could not write the sheet\n");
     status = 1;
+  } else {
+    std::printf("wrote %ls\n", argv[1]);
   }
-  if (status == 0) std::printf("wrote %ls\n", argv[1]);
   gallery::EndProgram();
   DestroyWindow(application);
   PX_FreeLib();

@@ -93,4 +93,9 @@ void ClickProgram(const std::string& request) {
   Sleep(700);  // fades and folder timers
 }
 
+void ClickFirstMark() {
+  const LRESULT slot = Ask("first-slot");
+  if (slot > 0) ClickProgram("mark " + std::to_string(slot));
+}
+
 }  // namespace gallery

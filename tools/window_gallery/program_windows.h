@@ -19,5 +19,7 @@ void EndProgram();
 bool ProgramArea(const std::string& part, RECT* area);
 // Clicks what the request ("mark 1", "panel 7", "capture-cancel") points at.
 void ClickProgram(const std::string& request);
+// Clicks the mark of the current model's first slot that shows one.
+void ClickFirstMark();
 
 }  // namespace gallery
