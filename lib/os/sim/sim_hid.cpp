@@ -92,6 +92,11 @@ void VirtualHidBus::Attach(std::shared_ptr<VirtualDevice> device) {
   const Text path = device->Path();
   {
     std::lock_guard<std::mutex> hold(lock_);
+    // A device made with make_shared keeps its storage while a weak reference is left:
+    // forget the ones gone for good, so that a long run of arrivals stays small.
+    ever_attached_.erase(std::remove_if(ever_attached_.begin(), ever_attached_.end(),
+                                        [](const std::weak_ptr<VirtualDevice>& weak) { return weak.expired(); }),
+                         ever_attached_.end());
     ever_attached_.push_back(device);
     devices_.push_back({Lower(path), std::move(device)});
   }

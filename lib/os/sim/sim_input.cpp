@@ -137,6 +137,14 @@ std::vector<Stamp> InputRecorder::Stamps() {
   return stamps_;
 }
 
+std::vector<os::InputRecord> InputRecorder::TakeRecords() {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<os::InputRecord> taken = records_;
+  records_.clear();  // keeps the capacity: recording goes on without allocating
+  stamps_.clear();
+  return taken;
+}
+
 void InputRecorder::AcceptAtMost(int count) {
   std::lock_guard<std::mutex> hold(lock_);
   accept_at_most_ = count;

@@ -72,6 +72,9 @@ class InputRecorder : public os::InputPort {
 
   std::vector<os::InputRecord> Records();
   std::vector<Stamp> Stamps();  // one per record
+  // Hands over the records kept so far and forgets them and their stamps: a long run
+  // takes them as it goes, so that the recording stays small.
+  std::vector<os::InputRecord> TakeRecords();
   int Calls();
   // Every later call takes at most `count` records and refuses the rest, as the system
   // does for an elevated foreground window; -1 takes all again.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace px::sim {
 
@@ -112,6 +113,11 @@ int VirtualDevice::OutputWrites() {
 std::vector<std::vector<uint8_t>> VirtualDevice::Commands() {
   std::lock_guard<std::mutex> hold(lock_);
   return commands_;
+}
+
+std::vector<std::vector<uint8_t>> VirtualDevice::TakeCommands() {
+  std::lock_guard<std::mutex> hold(lock_);
+  return std::exchange(commands_, {});
 }
 
 int VirtualDevice::OpenHandles() {

@@ -63,6 +63,8 @@ class VirtualDevice {
   int FeatureWrites();
   int OutputWrites();
   std::vector<std::vector<uint8_t>> Commands();
+  // The commands so far, forgotten here: a long run takes them as it goes.
+  std::vector<std::vector<uint8_t>> TakeCommands();
   int OpenHandles();
 
   // --- Called by the bus's handles ------------------------------------------
