@@ -65,9 +65,11 @@ namespace {
 
 // Windows removes a low-level hook whose procedure overran the system's time-out and
 // says nothing: the procedure times itself on the clock, and the hook thread's next
-// tick puts back a hook that overran (removing the old one first, which does nothing
-// when the system already did). A hook that could not be put back is tried again at
-// the next tick. Each hook thread owns one of these.
+// tick puts back a hook that overran. The new hook goes in before the old one comes
+// out (which does nothing when the system already took it): were it the other way
+// round, a key that went up in between would meet no hook of ours and stay held in the
+// modifier state. A hook that could not be put back is tried again at the next tick,
+// the old one left in place meanwhile. Each hook thread owns one of these.
 struct WatchedHook {
   std::atomic<os::HookId> hook{0};
   std::atomic<uint32_t> timeout_ms{0};
@@ -97,9 +99,12 @@ template <class Install>
 void PutBackIfOverran(WatchedHook& watched, Install install) {
   if (!watched.overran.exchange(false)) return;
   os::HookPort& hooks = *os::Current().hooks;
-  hooks.RemoveHook(watched.hook.load());
-  watched.hook.store(install(hooks));
-  if (watched.hook.load() == 0) watched.overran.store(true);
+  const os::HookId put_back = install(hooks);
+  if (put_back == 0) {
+    watched.overran.store(true);
+    return;
+  }
+  hooks.RemoveHook(watched.hook.exchange(put_back));
 }
 
 os::HookId InstallMouse(os::HookPort& hooks) { return hooks.InstallMouseHook(TimedMouseHook); }

@@ -182,7 +182,8 @@ TEST_F(DeviceSoakTest, EveryReportIsAccountedForAndMemoryStaysFlat) {
 
   const int rounds = Rounds();
   const int warm_up = rounds / 10;
-  long resident_after_warm_up = ResidentKb();
+  const long resident_at_start = ResidentKb();
+  long resident_after_warm_up = resident_at_start;
   LatencyHistogram handling;
   int presses[3] = {};
   int downs[3] = {};
@@ -220,9 +221,11 @@ TEST_F(DeviceSoakTest, EveryReportIsAccountedForAndMemoryStaysFlat) {
   const long resident_at_end = ResidentKb();
   std::printf(
       "soak: %d rounds, %ld reports, %.1f s; %ld vendor-report events, %d device changes, %ld 16 KB EEPROM reads; "
-      "handling p50 %ld us, p99 %ld us; resident %ld KB after %d rounds of warm-up, %ld KB at the end\n",
+      "handling p50 %ld us, p99 %ld us; resident %ld KB at the start, %ld KB after %d rounds of warm-up, %ld KB at "
+      "the end\n",
       rounds, handling.Total(), seconds, AllVendorReports(), churn_rounds.load(), long_reads.load(),
-      handling.Percentile(0.50), handling.Percentile(0.99), resident_after_warm_up, warm_up, resident_at_end);
+      handling.Percentile(0.50), handling.Percentile(0.99), resident_at_start, resident_after_warm_up, warm_up,
+      resident_at_end);
 
   // Every report was handled (the sends return once the window handled it); every
   // press ran its trigger (one key down and one up) and nothing else was injected; the

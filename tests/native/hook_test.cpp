@@ -391,5 +391,50 @@ TEST_F(HookTest, AHookTheSystemRemovedForItsTimeOutIsPutBack) {
   sim.hooks.SetLowLevelHookTimeout(1000);
 }
 
+// The library timed its procedure past the time-out but the system kept the hook (a
+// call of exactly the time-out, which Windows lets pass, or Wine, which removes none):
+// the hook thread still puts it back, and a release that arrives as the old hook comes
+// out must reach the library, or the button or key stays held there.
+TEST_F(HookTest, AReleaseArrivingWhileTheHookIsPutBackReachesTheLibrary) {
+  sim.hooks.SetLowLevelHookTimeout(300);
+  ASSERT_TRUE(library.StartInput());
+  ASSERT_TRUE(WaitForHooks(3));
+  core::SetHostCallback(StallingHost);
+  constexpr uint32_t kLeftCtrl = 162;
+  const struct {
+    const char* name;
+    std::function<void()> press;
+    std::function<void()> release;
+    std::function<bool()> released;
+  } hooks[] = {
+      {"mouse", [&] { sim.hooks.FeedMouse(Mouse(os::kMsgLeftDown)); },
+       [&] { sim.hooks.FeedMouse(Mouse(os::kMsgLeftUp)); },
+       [] { return !g_mouse_reports.empty() && g_mouse_reports.back().code == 2; }},
+      {"keyboard", [&] { sim.hooks.FeedKey(Key(kLeftCtrl, true)); },
+       [&] { sim.hooks.FeedKey(Key(kLeftCtrl, false)); },
+       [] {
+         return !g_key_reports.empty() && g_key_reports.back().vkey == kLeftCtrl && g_key_reports.back().down == 0 &&
+                input::Input().modifiers.load() == 0;
+       }},
+  };
+  for (const auto& hook : hooks) {
+    SCOPED_TRACE(hook.name);
+    const int timed_out = sim.hooks.TimedOutHooks();
+    g_stall_ms = 300;
+    hook.press();
+    ASSERT_EQ(sim.hooks.TimedOutHooks(), timed_out);  // the system kept it
+    ASSERT_FALSE(hook.released());
+    g_stall_ms = 0;
+    sim.hooks.AfterNextRemoval(hook.release);
+    sim.hooks.TickLoops();  // the hook's thread puts its hook back
+    EXPECT_TRUE(hook.released());
+    EXPECT_EQ(sim.hooks.InstalledHooks(), 3);
+  }
+  core::SetHostCallback(RecordingHost);
+  library.StopInput();
+  EXPECT_EQ(sim.hooks.InstalledHooks(), 0);
+  sim.hooks.SetLowLevelHookTimeout(1000);
+}
+
 }  // namespace
 }  // namespace px::test

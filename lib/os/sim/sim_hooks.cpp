@@ -6,8 +6,6 @@
 
 namespace px::sim {
 namespace {
-constexpr os::HookId kMouseHook = 1;
-constexpr os::HookId kKeyboardHook = 2;
 constexpr os::HookId kForegroundHook = 3;
 }  // namespace
 
@@ -74,20 +72,40 @@ os::HookId SimHooks::InstallMouseHook(os::MouseHookHandler handler) {
   std::lock_guard<std::mutex> hold(lock_);
   if (refuse_) return 0;
   mouse_ = handler;
-  return kMouseHook;
+  mouse_id_ = next_id_++;
+  return mouse_id_;
 }
 
 os::HookId SimHooks::InstallKeyboardHook(os::KeyHookHandler handler) {
   std::lock_guard<std::mutex> hold(lock_);
   if (refuse_) return 0;
   key_ = handler;
-  return kKeyboardHook;
+  key_id_ = next_id_++;
+  return key_id_;
 }
 
+// Removing a hook that another installation replaced, or that the system took away,
+// changes nothing.
 void SimHooks::RemoveHook(os::HookId hook) {
+  std::function<void()> after;
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (hook != 0 && hook == mouse_id_) {
+      mouse_ = nullptr;
+      mouse_id_ = 0;
+    }
+    if (hook != 0 && hook == key_id_) {
+      key_ = nullptr;
+      key_id_ = 0;
+    }
+    after.swap(after_removal_);
+  }
+  if (after) after();
+}
+
+void SimHooks::AfterNextRemoval(std::function<void()> action) {
   std::lock_guard<std::mutex> hold(lock_);
-  if (hook == kMouseHook) mouse_ = nullptr;
-  if (hook == kKeyboardHook) key_ = nullptr;
+  after_removal_ = std::move(action);
 }
 
 os::HookId SimHooks::InstallForegroundHook(os::ForegroundHandler handler) {
@@ -133,11 +151,13 @@ int SimHooks::TimedOutHooks() {
 // Calls the installed procedure of `slot`, timed on the clock; a procedure that overran
 // the time-out loses its hook (unless another was installed meanwhile).
 template <class Handler, class Message>
-intptr_t SimHooks::Feed(Handler SimHooks::*slot, const Message& message) {
+intptr_t SimHooks::Feed(Handler SimHooks::*slot, os::HookId SimHooks::*id, const Message& message) {
   Handler handler;
+  os::HookId called = 0;
   {
     std::lock_guard<std::mutex> hold(lock_);
     handler = this->*slot;
+    called = this->*id;
   }
   if (handler == nullptr) return 0;
   os::Clock& clock = *os::Current().clock;
@@ -145,16 +165,21 @@ intptr_t SimHooks::Feed(Handler SimHooks::*slot, const Message& message) {
   const intptr_t answer = handler(message);
   const uint64_t took = clock.NowMs() - start;
   std::lock_guard<std::mutex> hold(lock_);
-  if (timeout_ms_ != 0 && took > timeout_ms_ && this->*slot == handler) {
+  if (timeout_ms_ != 0 && took > timeout_ms_ && this->*id == called) {
     this->*slot = nullptr;
+    this->*id = 0;
     ++timed_out_;
   }
   return answer;
 }
 
-intptr_t SimHooks::FeedMouse(const os::MouseHookMessage& message) { return Feed(&SimHooks::mouse_, message); }
+intptr_t SimHooks::FeedMouse(const os::MouseHookMessage& message) {
+  return Feed(&SimHooks::mouse_, &SimHooks::mouse_id_, message);
+}
 
-intptr_t SimHooks::FeedKey(const os::KeyHookMessage& message) { return Feed(&SimHooks::key_, message); }
+intptr_t SimHooks::FeedKey(const os::KeyHookMessage& message) {
+  return Feed(&SimHooks::key_, &SimHooks::key_id_, message);
+}
 
 int SimHooks::InstalledHooks() {
   std::lock_guard<std::mutex> hold(lock_);

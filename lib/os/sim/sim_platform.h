@@ -397,6 +397,9 @@ class SimHooks : public os::HookPort {
   int RunningLoops();
   // Makes the next installations fail.
   void RefuseHooks(bool refuse);
+  // Runs `action` once, on the removing thread, right after the next removal of a
+  // mouse or keyboard hook: input that arrives just then.
+  void AfterNextRemoval(std::function<void()> action);
   // Has every loop that runs with ticks run one tick on its own thread, and returns
   // when they have: the number of loops that ticked.
   int TickLoops();
@@ -404,13 +407,18 @@ class SimHooks : public os::HookPort {
  private:
   friend class SimMessageLoop;
   template <class Handler, class Message>
-  intptr_t Feed(Handler SimHooks::*slot, const Message& message);
+  intptr_t Feed(Handler SimHooks::*slot, os::HookId SimHooks::*id, const Message& message);
   void AddTicking(SimMessageLoop* loop);
   void RemoveTicking(SimMessageLoop* loop);
 
   std::mutex lock_;
   os::MouseHookHandler mouse_ = nullptr;
   os::KeyHookHandler key_ = nullptr;
+  // Each installation has an identifier of its own, as the system's hooks do.
+  os::HookId mouse_id_ = 0;
+  os::HookId key_id_ = 0;
+  os::HookId next_id_ = 16;
+  std::function<void()> after_removal_;
   os::ForegroundHandler foreground_ = nullptr;
   bool refuse_ = false;
   uint32_t timeout_ms_ = 1000;
