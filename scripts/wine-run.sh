@@ -14,6 +14,8 @@
 #                         uses the prefix $PX_WINEPREFIX-x11-xinerama
 #                  host:  X11 driver on the caller's own $DISPLAY, in the prefix
 #                         $PX_WINEPREFIX-x11
+# PX_WINE_SYSTEM_INPUT  set: headless runs wait for each other machine-wide (programs
+#                  that inject input and check it through low-level hooks)
 set -euo pipefail
 
 if [[ $# -lt 1 ]]; then
@@ -105,4 +107,11 @@ if ! wineserver -k0 >/dev/null 2>&1; then
   wine wineboot </dev/null >/dev/null 2>&1 9>&-
 fi
 exec 9>&-
+# Low-level hooks see the input of every program in the prefix, also those that other
+# checkouts on this machine run, and Wine skips a hook whose thread does not answer
+# within 2 s for all hooks after it. Programs that inject input and watch it
+# (PX_WINE_SYSTEM_INPUT set) therefore run one at a time across the machine.
+if [[ -n ${PX_WINE_SYSTEM_INPUT:-} ]]; then
+  exec flock -o "$prefix.input.lock" wine "$@"
+fi
 exec wine "$@"
