@@ -190,13 +190,20 @@ TEST_F(DeviceSoakTest, EveryReportIsAccountedForAndMemoryStaysFlat) {
   int ups[3] = {};
   long other_records = 0;
   const auto soak_start = std::chrono::steady_clock::now();
-  for (int round = 0; round < rounds; ++round) {
+  // A report the window did not handle ends the rounds (the threads must still be
+  // joined).
+  bool all_handled = true;
+  for (int round = 0; round < rounds && all_handled; ++round) {
     if (round == warm_up) resident_after_warm_up = ResidentKb();
     for (int i = 0; i < 3; ++i) {
       for (const bool down : {true, false}) {
         const auto sent = std::chrono::steady_clock::now();
-        ASSERT_TRUE(pressed[i].send(down)) << pressed[i].name << " round " << round << " not handled";
+        all_handled = all_handled && pressed[i].send(down);
         handling.Add(std::chrono::steady_clock::now() - sent);
+      }
+      if (!all_handled) {
+        ADD_FAILURE() << pressed[i].name << " round " << round << ": a report was not handled";
+        break;
       }
       ++presses[i];
     }
