@@ -4,7 +4,7 @@
 
 #include "core/text.h"
 #include "devices/device_list.h"
-#include "devices/protocols/exchange.h"
+#include "devices/exchange/exchange.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

@@ -13,7 +13,7 @@
 #include "device_fixture.h"
 #include "devices/enumeration.h"
 #include "devices/operations/device_lock.h"
-#include "devices/protocols/par2403_frames.h"
+#include "devices/families/par2403/par2403_frames.h"
 
 namespace px::test {
 namespace {

@@ -17,7 +17,7 @@
 #include "devices/workers.h"
 #include "devices/firmware/firmware_container.h"
 #include "devices/firmware/firmware_settings.h"
-#include "devices/protocols/par2403_frames.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "firmware_images.h"
 #include "os/sim/sim_prompt.h"
 

@@ -5,7 +5,7 @@
 
 #include "device_fixture.h"
 #include "devices/bluetooth_names.h"
-#include "devices/protocols/exchange.h"
+#include "devices/exchange/exchange.h"
 #include "devices/transport.h"
 
 namespace px::test {

@@ -7,9 +7,9 @@
 #include "devices/firmware/firmware_settings.h"
 #include "devices/firmware/loaders.h"
 #include "devices/operations/device_session.h"
-#include "devices/protocols/ait_frames.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2403_frames.h"
+#include "devices/families/ait/ait_frames.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

@@ -8,8 +8,8 @@
 #include "devices/device_list.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/family_operations.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/muchip_frames.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/muchip/muchip_frames.h"
 #include "devices/transport.h"
 
 namespace px::devices {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/protocols/par2403_frames.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "os/sim/devices/device_loader.h"
 
 namespace px::sim {

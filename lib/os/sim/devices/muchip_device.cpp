@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "devices/protocols/muchip_frames.h"
+#include "devices/families/muchip/muchip_frames.h"
 #include "os/sim/devices/virtual_devices.h"
 
 namespace px::sim {

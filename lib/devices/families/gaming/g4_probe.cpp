@@ -6,7 +6,7 @@
 
 #include "devices/name_tables.h"
 #include "devices/probes/probe_session.h"
-#include "devices/protocols/exchange.h"
+#include "devices/exchange/exchange.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 #include "devices/transport.h"

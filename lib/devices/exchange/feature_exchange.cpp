@@ -1,9 +1,9 @@
-#include "devices/protocols/feature_exchange.h"
+#include "devices/exchange/feature_exchange.h"
 
 #include <cstring>
 #include <vector>
 
-#include "devices/protocols/exchange.h"
+#include "devices/exchange/exchange.h"
 #include "devices/transport.h"
 
 namespace px::devices {

@@ -6,8 +6,8 @@
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
 #include "devices/operations/family_operations.h"
-#include "devices/protocols/ait_frames.h"
-#include "devices/protocols/exchange.h"
+#include "devices/families/ait/ait_frames.h"
+#include "devices/exchange/exchange.h"
 #include "devices/transport.h"
 
 namespace px::devices {

@@ -5,8 +5,8 @@
 
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2403_frames.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 

@@ -8,8 +8,8 @@
 #include "devices/name_tables.h"
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2801_frames.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 

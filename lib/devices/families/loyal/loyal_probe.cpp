@@ -7,7 +7,7 @@
 #include "devices/bluetooth_names.h"
 #include "devices/device_settings.h"
 #include "devices/probes/probe_session.h"
-#include "devices/protocols/exchange.h"
+#include "devices/exchange/exchange.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

@@ -9,9 +9,9 @@
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
 #include "devices/operations/family_operations.h"
-#include "devices/operations/par2403_link.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2403_frames.h"
+#include "devices/families/par2403/par2403_link.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "devices/records.h"
 #include "devices/transport.h"
 

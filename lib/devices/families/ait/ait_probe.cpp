@@ -4,7 +4,7 @@
 
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/protocols/exchange.h"
+#include "devices/exchange/exchange.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

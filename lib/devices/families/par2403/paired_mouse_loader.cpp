@@ -8,9 +8,9 @@
 
 #include "devices/firmware/firmware_settings.h"
 #include "devices/firmware/loaders.h"
-#include "devices/operations/par2403_link.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2403_frames.h"
+#include "devices/families/par2403/par2403_link.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

@@ -1,7 +1,7 @@
 // The AIT receiver's exchange: feature report 0 of 9 bytes; byte 8 = byte 8 XOR bytes 1
 // to 7 (callers leave it 0); polls of 100 x 2 ms.
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/feature_exchange.h"
+#include "devices/exchange/exchange.h"
+#include "devices/exchange/feature_exchange.h"
 
 namespace px::devices {
 namespace {

@@ -7,8 +7,8 @@
 #include "devices/firmware/firmware_settings.h"
 #include "devices/firmware/loaders.h"
 #include "devices/operations/device_session.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2801_frames.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

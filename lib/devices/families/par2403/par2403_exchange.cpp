@@ -1,7 +1,7 @@
 // The PAR2403 exchange: feature report 0 of 65 bytes, byte 64 = XOR of bytes 1 to 63;
 // 200 x 1 ms pre-polls; the reply is polled every 1 ms until the caller's time-out.
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/feature_exchange.h"
+#include "devices/exchange/exchange.h"
+#include "devices/exchange/feature_exchange.h"
 
 namespace px::devices {
 namespace {

@@ -1,7 +1,7 @@
 // The PAR2801 exchange: feature report 5 of 21 bytes without checksum, 20 x 20 ms polls,
 // serialised across processes by the named mutex "Local\px_2801MLIB".
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/feature_exchange.h"
+#include "devices/exchange/exchange.h"
+#include "devices/exchange/feature_exchange.h"
 
 namespace px::devices {
 namespace {

@@ -1,7 +1,7 @@
 // The 64-byte gaming exchanges: feature report 1, byte 63 = XOR of bytes 1 to 62;
 // the 8-bit controller polls every 2 ms, the ARM controller every 1 ms, 200 times.
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/feature_exchange.h"
+#include "devices/exchange/exchange.h"
+#include "devices/exchange/feature_exchange.h"
 
 namespace px::devices {
 namespace {

@@ -5,8 +5,8 @@
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
 #include "devices/operations/family_operations.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2801_frames.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/transport.h"
 
 namespace px::devices {

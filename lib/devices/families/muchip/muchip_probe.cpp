@@ -7,8 +7,8 @@
 
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/muchip_frames.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/muchip/muchip_frames.h"
 #include "devices/record_text.h"
 
 namespace px::devices {

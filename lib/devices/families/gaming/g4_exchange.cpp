@@ -1,8 +1,8 @@
 // The G4 exchange: feature report 0 of 9 bytes; byte 8 = XOR of bytes 1 to 7 unless the
 // command (byte 1) is 9, whose byte 8 carries data. Nine 1 ms pre-polls, after which the
 // command goes out even if the device is still busy; 200 x 1 ms reply polls.
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/feature_exchange.h"
+#include "devices/exchange/exchange.h"
+#include "devices/exchange/feature_exchange.h"
 
 namespace px::devices {
 namespace {
