@@ -4,6 +4,11 @@
 #include <functional>
 
 #include "actions/action_state.h"
+#include "devices/families/ait/ait_report_frames.h"
+#include "devices/families/loyal/loyal_report_frames.h"
+#include "devices/families/par2403/par2403_report_frames.h"
+#include "devices/families/report7/report7_report_frames.h"
+#include "devices/families/signature33/signature33_report_frames.h"
 #include "devices/operations/device_lock.h"
 #include "input/reports/device_jobs.h"
 #include "input/reports/report_dispatch.h"

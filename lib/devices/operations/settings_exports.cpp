@@ -5,13 +5,13 @@
 #include <mutex>
 
 #include "devices/device_list.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_frames.h"
+#include "devices/families/par2403/par2403_link.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/operations/device_lock.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/report_interval.h"
-#include "devices/families/par2403/par2403_link.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2403/par2403_frames.h"
-#include "devices/families/par2801/par2801_frames.h"
 #include "devices/transport.h"
 
 namespace px::devices {

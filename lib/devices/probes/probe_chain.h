@@ -4,7 +4,8 @@
 
 namespace px::devices {
 
-// Runs the probes on a lower-case interface path in chain order; true when one claimed it.
+// Runs the family probes on a lower-case interface path in the family table's order;
+// true when one claimed it.
 bool RunProbeChain(const std::u16string& path);
 
 }  // namespace px::devices

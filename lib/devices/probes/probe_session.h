@@ -53,18 +53,4 @@ class ProbeSession {
 // listed physical record with the same identifier, under the device-list lock.
 void StoreRefreshed(const PX_ITEM_DEF& fresh, void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh));
 
-// The probes, in chain order. Each returns true when it claimed the interface.
-bool ProbeLoyal(const std::u16string& path);
-bool ProbeSignature33(const std::u16string& path);
-bool ProbeAit(const std::u16string& path);
-bool ProbeMosart(const std::u16string& path);
-bool ProbeGaming(const std::u16string& path);
-bool ProbeG4(const std::u16string& path);
-bool ProbePar2801(const std::u16string& path);
-bool ProbePar2403(const std::u16string& path);
-bool ProbeReport7(const std::u16string& path);
-bool ProbeMuchip(const std::u16string& path);
-bool ProbeKeyboard(const std::u16string& path);
-bool ProbeGenericMouse(const std::u16string& path);
-
 }  // namespace px::devices

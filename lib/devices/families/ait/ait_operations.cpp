@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <atomic>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/ait/ait_family.h"
+#include "devices/families/ait/ait_frames.h"
+#include "devices/firmware/upgrade_operations.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
-#include "devices/operations/family_operations.h"
-#include "devices/families/ait/ait_frames.h"
-#include "devices/exchange/exchange.h"
 #include "devices/transport.h"
 
 namespace px::devices {
@@ -129,6 +130,8 @@ void InstallAitOperations(PX_ITEM_DEF& record) {
   operations.start_pairing = StartPairing;
   operations.read_eeprom = ReadEeprom;
   operations.write_eeprom = WriteEeprom;
+  operations.upgrade_file = firmware::UpgradeFile<firmware::MakeAitLoader>;
+  operations.upgrade_data = firmware::UpgradeData<firmware::MakeAitLoader>;
 }
 
 }  // namespace px::devices

@@ -1,10 +1,11 @@
-// Probe 3, family 1: the AIT receiver's page-0 ('Q' 'X') and page-1 ('I' 'R') queries,
+// The probe of family 1: the AIT receiver's page-0 ('Q' 'X') and page-1 ('I' 'R') queries,
 // and its refresh operation, which repeats them.
 #include <cstring>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/ait/ait_family.h"
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/exchange/exchange.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

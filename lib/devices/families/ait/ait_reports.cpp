@@ -5,10 +5,10 @@
 
 #include "core/hex.h"
 #include "core/host_events.h"
+#include "devices/families/ait/ait_family.h"
+#include "devices/families/ait/ait_report_frames.h"
 #include "input/reports/device_jobs.h"
 #include "input/reports/report_dispatch.h"
-#include "input/reports/report_frames.h"
-#include "input/reports/report_kinds.h"
 #include "input/reports/report_records.h"
 
 namespace px::input::reports {

@@ -1,12 +1,13 @@
-// Probe 6, family 5 (`gaming_g4`): identification in indexed strings 199 ("ARG") and
+// The probe of family 5 (`gaming_g4`): identification in indexed strings 199 ("ARG") and
 // 198, the DPI table, the memory size and the button defaults; after adding, the device
 // learns its identifier. Commands: 1 reads four bytes at an address, 2 writes two, 3
 // reads a DPI level, 9 sets the identifier (byte 8), echoed in reply byte 7.
 #include <cstring>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/gaming/gaming_family.h"
 #include "devices/name_tables.h"
 #include "devices/probes/probe_session.h"
-#include "devices/exchange/exchange.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 #include "devices/transport.h"

@@ -1,13 +1,14 @@
-// Probe 5, families 3 (`gaming_arm`) and 4 (`gaming_8bit`): identification in indexed
+// The probe of families 3 (`gaming_arm`) and 4 (`gaming_8bit`): identification in indexed
 // string 199 ("AG"), then the DPI table, memory size and button defaults read into the
 // record. Commands: 0x20 DPI table, 0x21 memory size, 0x22 button defaults, 0x23
 // wireless status.
 #include <cstdio>
 #include <cstring>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/gaming/gaming_family.h"
 #include "devices/name_tables.h"
 #include "devices/probes/probe_session.h"
-#include "devices/exchange/exchange.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 

@@ -1,9 +1,10 @@
-// Probe 12, family 254: any HID mouse that no family probe claimed and whose device the
+// The probe of family 254: any HID mouse that no family probe claimed and whose device the
 // path lookup does not know yet.
 #include <mutex>
 
 #include "devices/bluetooth_names.h"
 #include "devices/device_list.h"
+#include "devices/families/generic/generic_family.h"
 #include "devices/probes/probe_session.h"
 #include "devices/record_text.h"
 

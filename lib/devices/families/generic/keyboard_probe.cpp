@@ -1,5 +1,6 @@
-// Probe 11, family 250: the maker's keyboard, told by its serial-number string.
+// The probe of family 250: the maker's keyboard, told by its serial-number string.
 #include "devices/device_settings.h"
+#include "devices/families/generic/generic_family.h"
 #include "devices/probes/probe_session.h"
 #include "devices/record_text.h"
 

@@ -1,4 +1,4 @@
-// Probe 1, family 17 `loyal`: the challenge handshake over feature report 0xBB, under
+// The probe of family 17 `loyal`: the challenge handshake over feature report 0xBB, under
 // the device's cross-process mutex.
 #include <cstring>
 #include <random>
@@ -6,8 +6,9 @@
 
 #include "devices/bluetooth_names.h"
 #include "devices/device_settings.h"
-#include "devices/probes/probe_session.h"
 #include "devices/exchange/exchange.h"
+#include "devices/families/loyal/loyal_family.h"
+#include "devices/probes/probe_session.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

@@ -1,10 +1,10 @@
 // `loyal` reports: link changes, which act on the sender's name alone, and buttons with
 // the wheel turned into two buttons.
+#include "devices/families/loyal/loyal_family.h"
+#include "devices/families/loyal/loyal_report_frames.h"
 #include "input/input_state.h"
 #include "input/reports/device_jobs.h"
 #include "input/reports/report_dispatch.h"
-#include "input/reports/report_frames.h"
-#include "input/reports/report_kinds.h"
 
 namespace px::input::reports {
 namespace {

@@ -1,9 +1,10 @@
-// Probe 4, family 7: Mosart receivers, by USB vendor; "MO8" in feature report 1 marks
+// The probe of family 7: Mosart receivers, by USB vendor; "MO8" in feature report 1 marks
 // the Win8 variant, otherwise indexed string 148 ("23") carries the firmware revision.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "devices/families/mosart/mosart_family.h"
 #include "devices/probes/probe_session.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"

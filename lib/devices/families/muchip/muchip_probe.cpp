@@ -1,14 +1,15 @@
-// Probe 10, families 8 (`muchip`) and 9 (Nordic): output report 1 answered by input
+// The probe of families 8 (`muchip`) and 9 (Nordic): output report 1 answered by input
 // report 1 (greeting, status and version, firmware revision); and the Muchip refresh,
 // which repeats the greeting and the status query.
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/muchip/muchip_family.h"
+#include "devices/families/muchip/muchip_frames.h"
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/muchip/muchip_frames.h"
 #include "devices/record_text.h"
 
 namespace px::devices {

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_family.h"
+#include "devices/families/par2403/par2403_frames.h"
+#include "devices/families/par2403/par2403_link.h"
 #include "devices/firmware/firmware_settings.h"
 #include "devices/firmware/loaders.h"
-#include "devices/families/par2403/par2403_link.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2403/par2403_frames.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

@@ -6,12 +6,13 @@
 #include <mutex>
 
 #include "devices/device_list.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_family.h"
+#include "devices/families/par2403/par2403_frames.h"
+#include "devices/families/par2403/par2403_link.h"
+#include "devices/firmware/upgrade_operations.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
-#include "devices/operations/family_operations.h"
-#include "devices/families/par2403/par2403_link.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2403/par2403_frames.h"
 #include "devices/records.h"
 #include "devices/transport.h"
 
@@ -260,7 +261,11 @@ void InstallPar2403Operations(PX_ITEM_DEF& record) {
   operations.rf_test = RfTest;
   operations.read_eeprom = ReadEeprom;
   operations.write_eeprom = WriteEeprom;
-  if (record.type == PX_FAMILY_PAR2403_MOUSE) return;  // a single mouse pairs nothing
+  operations.upgrade_file = firmware::UpgradeFile<firmware::MakePar2403Loader>;
+  if (record.type == PX_FAMILY_PAR2403_MOUSE) return;  // a single mouse pairs nothing and takes a file only
+  operations.upgrade_data = firmware::UpgradeData<firmware::MakePar2403Loader>;
+  operations.tx_upgrade_file = firmware::UpgradeFile<firmware::MakePairedMouseLoader>;
+  operations.tx_upgrade_data = firmware::UpgradeData<firmware::MakePairedMouseLoader>;
   operations.start_pairing = StartPairing;
   operations.set_button_mask = SetButtonMask;
   operations.remove_tx = RemoveTx;

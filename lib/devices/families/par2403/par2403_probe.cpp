@@ -1,12 +1,13 @@
-// Probe 8, families 14 and 15 (receivers) and 16 (single mouse) of `par2403`: the
+// The probe of families 14 and 15 (receivers) and 16 (single mouse) of `par2403`: the
 // identification in indexed string 199 ("AP"); and the family's refresh operation,
 // which reads the identification again.
 #include <cstring>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_family.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2403/par2403_frames.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 

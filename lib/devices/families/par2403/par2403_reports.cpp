@@ -1,11 +1,11 @@
 // PAR2403 reports: from a receiver on behalf of one of its paired mice (buttons, wheel,
 // state and DPI level, refresh requests), and from the single mouse.
 #include "actions/action_state.h"
+#include "devices/families/par2403/par2403_family.h"
+#include "devices/families/par2403/par2403_report_frames.h"
 #include "devices/records.h"
 #include "input/reports/device_jobs.h"
 #include "input/reports/report_dispatch.h"
-#include "input/reports/report_frames.h"
-#include "input/reports/report_kinds.h"
 #include "input/reports/report_records.h"
 
 namespace px::input::reports {
@@ -55,6 +55,9 @@ bool IsPar2403Receiver(const VendorReport& report) {
 bool IsPar2403Mouse(const VendorReport& report) { return IsPar2403(report) && KindOf(report) == kPar2403Mouse; }
 
 bool IsPar2403Other(const VendorReport& report) { return IsPar2403(report); }
+
+// Other senders' reports of the shape are taken so that no later kind reads them.
+void IgnorePar2403Other(VendorReport&) {}
 
 void HandlePar2403Receiver(VendorReport& report) {
   if (!report.known) return;

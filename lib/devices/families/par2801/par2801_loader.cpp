@@ -4,11 +4,12 @@
 #include <algorithm>
 #include <memory>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_family.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/firmware/firmware_settings.h"
 #include "devices/firmware/loaders.h"
 #include "devices/operations/device_session.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2801/par2801_frames.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 

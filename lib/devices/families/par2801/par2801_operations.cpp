@@ -2,11 +2,12 @@
 // actions on feature report 5, and the EEPROM of families 12 and 13.
 #include <algorithm>
 
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_family.h"
+#include "devices/families/par2801/par2801_frames.h"
+#include "devices/firmware/upgrade_operations.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
-#include "devices/operations/family_operations.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2801/par2801_frames.h"
 #include "devices/transport.h"
 
 namespace px::devices {
@@ -103,6 +104,8 @@ void InstallPar2801Operations(PX_ITEM_DEF& record) {
   operations.set_pc_index = SetPcIndex;
   operations.set_temp_dpi = SetTempDpi;
   operations.led_flash = LedFlash;
+  operations.upgrade_file = firmware::UpgradeFile<firmware::MakePar2801Loader>;
+  operations.upgrade_data = firmware::UpgradeData<firmware::MakePar2801Loader>;
   if (record.type == PX_FAMILY_PAR2801_C || record.type == PX_FAMILY_PAR2801_D) {
     operations.read_eeprom = ReadEeprom;
     operations.write_eeprom = WriteEeprom;

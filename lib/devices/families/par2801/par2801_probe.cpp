@@ -1,15 +1,16 @@
-// Probe 7, families 2, 11, 12 and 13 (`par2801`): the identification command ('A' 'B'),
+// The probe of families 2, 11, 12 and 13 (`par2801`): the identification command ('A' 'B'),
 // then query 15 (host slot) and query 16 (owner name; model name on page 2); and the
 // family's refresh operation, which repeats them.
 #include <cstring>
 
 #include "devices/bluetooth_names.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_family.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/firmware/firmware_identity.h"
 #include "devices/name_tables.h"
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2801/par2801_frames.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 

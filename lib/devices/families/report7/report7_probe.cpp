@@ -1,7 +1,8 @@
-// Probe 9, family 6: output report 7 answered by input report 7 with 0x12 'B' 'T'.
+// The probe of family 6: output report 7 answered by input report 7 with 0x12 'B' 'T'.
 #include <vector>
 
 #include "devices/bluetooth_names.h"
+#include "devices/families/report7/report7_family.h"
 #include "devices/name_tables.h"
 #include "devices/probes/probe_session.h"
 #include "devices/record_text.h"

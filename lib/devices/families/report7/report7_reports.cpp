@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/host_events.h"
+#include "devices/families/report7/report7_family.h"
+#include "devices/families/report7/report7_report_frames.h"
 #include "input/reports/report_dispatch.h"
-#include "input/reports/report_frames.h"
-#include "input/reports/report_kinds.h"
 #include "input/reports/report_records.h"
 
 namespace px::input::reports {

@@ -1,7 +1,8 @@
-// Probe 2, family 10: feature report 0 of 33 bytes with the signature 0x0C 0x12 0x03
+// The probe of family 10: feature report 0 of 33 bytes with the signature 0x0C 0x12 0x03
 // 0x05 'P' 'X'.
 #include <cstring>
 
+#include "devices/families/signature33/signature33_family.h"
 #include "devices/probes/probe_session.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"

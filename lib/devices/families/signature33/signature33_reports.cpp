@@ -1,9 +1,9 @@
 // Signature-33 reports: eight buttons in byte 5.
 #include <cstring>
 
+#include "devices/families/signature33/signature33_family.h"
+#include "devices/families/signature33/signature33_report_frames.h"
 #include "input/reports/report_dispatch.h"
-#include "input/reports/report_frames.h"
-#include "input/reports/report_kinds.h"
 
 namespace px::input::reports {
 

@@ -1,15 +1,11 @@
-// The AIT and PAR2403 loaders: one feature-report handle for the whole upgrade; the
-// loader is entered with the unlock word, takes pages of 64 frames, and names page
-// offsets and the image length in three bytes, so images of 128 KB fit.
-#include <algorithm>
-#include <memory>
+#include "devices/firmware/feature_loader.h"
 
+#include <algorithm>
+
+#include "devices/exchange/exchange.h"
 #include "devices/firmware/firmware_settings.h"
 #include "devices/firmware/loaders.h"
 #include "devices/operations/device_session.h"
-#include "devices/families/ait/ait_frames.h"
-#include "devices/exchange/exchange.h"
-#include "devices/families/par2403/par2403_frames.h"
 #include "devices/record_text.h"
 #include "devices/transport.h"
 
@@ -18,36 +14,6 @@ namespace {
 
 constexpr uint32_t kStatusCountByte = 3;
 constexpr int kFrameFlags = kSkipPrePoll | kNoDelay | kNoReply;
-
-using Exchange = int (*)(os::HidDevice&, uint8_t*, uint8_t*, uint32_t, int);
-
-struct LoaderFormat {
-  Exchange exchange;
-  uint32_t report_length;
-  PageLayout layout;
-  uint8_t enter;
-  uint8_t data;
-  uint8_t commit;
-  uint8_t finish;
-};
-
-constexpr LoaderFormat kAit = {AitExchange,
-                               kAitLength,
-                               {ait::kLoaderFrameBytes, ait::kLoaderFramesPerPage, kImageCapacity, kPageAttempts,
-                                kCommitAttempts},
-                               ait::kLoaderEnter,
-                               ait::kLoaderData,
-                               ait::kLoaderCommit,
-                               ait::kLoaderFinish};
-
-constexpr LoaderFormat kPar2403 = {Par2403Exchange,
-                                   kPar2403Length,
-                                   {par2403::kLoaderFrameBytes, par2403::kLoaderFramesPerPage, kImageCapacity,
-                                    kPageAttempts, kCommitAttempts},
-                                   par2403::kLoaderEnter,
-                                   par2403::kLoaderData,
-                                   par2403::kLoaderCommit,
-                                   par2403::kLoaderFinish};
 
 class FeatureLoader : public FamilyLoader, public LoaderLink {
  public:
@@ -69,7 +35,7 @@ class FeatureLoader : public FamilyLoader, public LoaderLink {
   }
 
   bool SendFrame(uint32_t, uint32_t frame_offset, const uint8_t* data) override {
-    uint8_t frame[3 + par2403::kLoaderFrameBytes] = {format_.data};
+    uint8_t frame[3 + kLargestLoaderFrame] = {format_.data};
     PutLittle(frame + 1, frame_offset, 2);
     std::copy(data, data + format_.layout.frame_bytes, frame + 3);
     const bool sent = Send(frame, 3 + format_.layout.frame_bytes, 0, kFrameFlags) == kExchangeDone;
@@ -104,7 +70,7 @@ class FeatureLoader : public FamilyLoader, public LoaderLink {
  private:
   // One exchange; the answer is left in reply_.
   int Send(const uint8_t* frame, size_t count, uint32_t delay_ms, int flags) {
-    uint8_t command[kPar2403Length] = {};
+    uint8_t command[kLargestLoaderReport] = {};
     std::fill(std::begin(reply_), std::end(reply_), 0);
     if (count > 0) PutBytes(command, frame, count);
     return format_.exchange(*device_, command, reply_, delay_ms, flags);
@@ -113,17 +79,13 @@ class FeatureLoader : public FamilyLoader, public LoaderLink {
   const LoaderFormat& format_;
   std::u16string path_;
   std::unique_ptr<os::HidDevice> device_;
-  uint8_t reply_[kPar2403Length] = {};
+  uint8_t reply_[kLargestLoaderReport] = {};
 };
 
 }  // namespace
 
-std::unique_ptr<FamilyLoader> MakeAitLoader(const PX_ITEM_DEF& record) {
-  return std::make_unique<FeatureLoader>(kAit, record);
-}
-
-std::unique_ptr<FamilyLoader> MakePar2403Loader(const PX_ITEM_DEF& record) {
-  return std::make_unique<FeatureLoader>(kPar2403, record);
+std::unique_ptr<FamilyLoader> MakeFeatureLoader(const LoaderFormat& format, const PX_ITEM_DEF& record) {
+  return std::make_unique<FeatureLoader>(format, record);
 }
 
 }  // namespace px::devices::firmware
