@@ -8,6 +8,8 @@
 #include <string>
 
 #include "device_fixture.h"
+#include "devices/families/family_table.h"
+#include "devices/operations/family_operations.h"
 #include "devices/probes/probe_chain.h"
 #include "devices/record_text.h"
 
@@ -144,6 +146,32 @@ TEST_F(FamilyOperationsTest, PairedMiceSpeakThroughTheReceiversTxEntries) {
   EXPECT_EQ(Installed(mouse.operations), paired);
   EXPECT_EQ(mouse.operations.read_eeprom, receiver.operations.tx_read_eeprom);
   EXPECT_EQ(mouse.operations.set_button_mask, receiver.operations.tx_set_button_mask);
+}
+
+// Every family code the interface names, written out here: each has exactly one family
+// in the table, so that its records get that family's operations.
+TEST(FamilyTableTest, EveryFamilyCodeHasExactlyOneFamily) {
+  const int codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 250, 254};
+  for (int code : codes) {
+    SCOPED_TRACE(code);
+    int owners = 0;
+    for (const devices::FamilyDescriptor* family : devices::Families()) {
+      for (int owned : family->codes) owners += owned == code ? 1 : 0;
+    }
+    EXPECT_EQ(owners, 1);
+    ASSERT_NE(devices::FamilyOf(code), nullptr);
+  }
+}
+
+TEST(FamilyTableTest, ARecordOfNoFamilyGetsNoOperations) {
+  for (int code : {0, 18, 249, 255}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(devices::FamilyOf(code), nullptr);
+    PX_ITEM_DEF record{};
+    record.type = code;
+    devices::InstallOperations(record);
+    EXPECT_EQ(Installed(record.operations), Names{});
+  }
 }
 
 }  // namespace
