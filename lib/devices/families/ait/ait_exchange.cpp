@@ -2,6 +2,7 @@
 // to 7 (callers leave it 0); polls of 100 x 2 ms.
 #include "devices/exchange/exchange.h"
 #include "devices/exchange/feature_exchange.h"
+#include "devices/families/ait/ait_exchange.h"
 
 namespace px::devices {
 namespace {

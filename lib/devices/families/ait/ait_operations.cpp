@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/ait/ait_exchange.h"
 #include "devices/families/ait/ait_family.h"
 #include "devices/families/ait/ait_frames.h"
 #include "devices/firmware/upgrade_operations.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/ait/ait_exchange.h"
 #include "devices/families/ait/ait_family.h"
 #include "devices/operations/device_session.h"
 #include "devices/probes/probe_session.h"

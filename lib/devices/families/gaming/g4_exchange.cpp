@@ -3,6 +3,7 @@
 // command goes out even if the device is still busy; 200 x 1 ms reply polls.
 #include "devices/exchange/exchange.h"
 #include "devices/exchange/feature_exchange.h"
+#include "devices/families/gaming/gaming_exchange.h"
 
 namespace px::devices {
 namespace {

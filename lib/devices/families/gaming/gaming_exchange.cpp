@@ -2,6 +2,7 @@
 // the 8-bit controller polls every 2 ms, the ARM controller every 1 ms, 200 times.
 #include "devices/exchange/exchange.h"
 #include "devices/exchange/feature_exchange.h"
+#include "devices/families/gaming/gaming_exchange.h"
 
 namespace px::devices {
 namespace {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/gaming/gaming_exchange.h"
 #include "devices/families/gaming/gaming_family.h"
 #include "devices/name_tables.h"
 #include "devices/probes/probe_session.h"

@@ -5,6 +5,7 @@
 
 #include "devices/exchange/exchange.h"
 #include "devices/exchange/feature_exchange.h"
+#include "devices/families/loyal/loyal_exchange.h"
 #include "devices/transport.h"
 
 namespace px::devices {

@@ -5,6 +5,7 @@
 
 #include "devices/device_list.h"
 #include "devices/exchange/exchange.h"
+#include "devices/families/loyal/loyal_exchange.h"
 #include "devices/families/loyal/loyal_family.h"
 #include "devices/operations/device_session.h"
 

@@ -7,6 +7,7 @@
 #include "devices/bluetooth_names.h"
 #include "devices/device_settings.h"
 #include "devices/exchange/exchange.h"
+#include "devices/families/loyal/loyal_exchange.h"
 #include "devices/families/loyal/loyal_family.h"
 #include "devices/probes/probe_session.h"
 #include "devices/record_text.h"

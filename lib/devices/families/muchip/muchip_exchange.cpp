@@ -1,6 +1,7 @@
 // The Muchip exchange: the command as an output report, the reply as an input report.
 // While no reply comes the command is written again, at most 12 writes in all.
 #include "devices/exchange/exchange.h"
+#include "devices/families/muchip/muchip_exchange.h"
 #include "devices/transport.h"
 
 namespace px::devices {

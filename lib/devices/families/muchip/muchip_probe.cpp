@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/muchip/muchip_exchange.h"
 #include "devices/families/muchip/muchip_family.h"
 #include "devices/families/muchip/muchip_frames.h"
 #include "devices/operations/device_session.h"

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_exchange.h"
 #include "devices/families/par2403/par2403_family.h"
 #include "devices/families/par2403/par2403_frames.h"
 #include "devices/families/par2403/par2403_link.h"

@@ -2,6 +2,7 @@
 // 200 x 1 ms pre-polls; the reply is polled every 1 ms until the caller's time-out.
 #include "devices/exchange/exchange.h"
 #include "devices/exchange/feature_exchange.h"
+#include "devices/families/par2403/par2403_exchange.h"
 
 namespace px::devices {
 namespace {

@@ -2,6 +2,7 @@
 // loader with the PAR2403 exchange, 32-byte frames and the PAR2403 loader
 // commands.
 #include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_exchange.h"
 #include "devices/families/par2403/par2403_family.h"
 #include "devices/families/par2403/par2403_frames.h"
 #include "devices/firmware/feature_loader.h"

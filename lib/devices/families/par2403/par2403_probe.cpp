@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_exchange.h"
 #include "devices/families/par2403/par2403_family.h"
 #include "devices/families/par2403/par2403_frames.h"
 #include "devices/operations/device_session.h"

@@ -2,6 +2,7 @@
 // serialised across processes by the named mutex "Local\px_2801MLIB".
 #include "devices/exchange/exchange.h"
 #include "devices/exchange/feature_exchange.h"
+#include "devices/families/par2801/par2801_exchange.h"
 
 namespace px::devices {
 namespace {

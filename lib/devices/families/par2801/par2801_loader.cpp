@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_exchange.h"
 #include "devices/families/par2801/par2801_family.h"
 #include "devices/families/par2801/par2801_frames.h"
 #include "devices/firmware/firmware_settings.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/exchange/exchange.h"
+#include "devices/families/par2801/par2801_exchange.h"
 #include "devices/families/par2801/par2801_family.h"
 #include "devices/families/par2801/par2801_frames.h"
 #include "devices/firmware/upgrade_operations.h"
