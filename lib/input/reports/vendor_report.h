@@ -45,7 +45,8 @@ enum class ReportKind {
 // looks the sender up. Reports under 2 bytes give false.
 bool OpenReport(const char16_t* name, const uint8_t* bytes, uint32_t size, VendorReport* report);
 
-// The first row of the classification table that the report matches.
+// The kind that takes the report: gates in turn, within a gate the families in the
+// family table's order, then the kinds every listed device sends.
 ReportKind Classify(const VendorReport& report);
 
 // Handles one report of `size` bytes from the interface `name`.

@@ -1,5 +1,5 @@
 // The Muchip and Nordic receivers: output report 1 answered by input report 1, for
-// the queries of devices/protocols/muchip_frames.h: the greeting, the status query
+// the queries of devices/families/muchip/muchip_frames.h: the greeting, the status query
 // (a Muchip receiver marks itself in bytes 5 to 7) and the revision query. The pairing
 // command is taken without an answer; other commands get none either.
 #include <algorithm>
