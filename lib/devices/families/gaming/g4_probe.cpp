@@ -98,8 +98,8 @@ bool ProbeG4(const std::u16string& path) {
     record.vid = model[1];
     record.pid = model[2];
   }
-  AllocateGamingData(record);
-  AllocateWorkBuffers(record, kGamingBufferSize);
+  session.buffers.AllocateGaming(record);
+  session.buffers.AllocateWork(record, kGamingBufferSize);
   ReadDeviceState(session.device(), record);
   CopyName(NameTable::kG4Models, record.model_id, record.name);
   if (record.sensor_index > 16) record.sensor_index = 0;

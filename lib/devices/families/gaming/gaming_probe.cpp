@@ -81,8 +81,8 @@ bool ProbeGaming(const std::u16string& path) {
     record.rate = static_cast<float>((g & 0x7F) * ((g & 0x80) ? 32 : 16)) / 1000.0f;
   }
   if (!session.Accepted(record.vid, record.pid, record.model_id, true)) return false;
-  AllocateGamingData(record);
-  AllocateWorkBuffers(record, kGamingBufferSize);
+  session.buffers.AllocateGaming(record);
+  session.buffers.AllocateWork(record, kGamingBufferSize);
   const Exchange exchange = arm ? GamingArmExchange : Gaming8BitExchange;
   ReadDeviceState(session.device(), exchange, record);
   if (record.sensor_index > 20) record.sensor_index = 0;
