@@ -14,6 +14,9 @@
 namespace px::input::reports {
 namespace {
 
+PreviousButtons g_buttons;
+PreviousButtons g_byte_buttons;
+
 constexpr size_t kIdDigits = 4;
 
 bool IsAit(const VendorReport& report, uint8_t kind, uint32_t min_size) {
@@ -82,19 +85,19 @@ bool IsAitByteButtons(const VendorReport& report) { return IsAit(report, kAitByt
 void HandleAitButtons(VendorReport& report) {
   const uint32_t buttons = report.Word(3);
   const uint8_t code = report[5];
-  const bool changed = buttons != PreviousButtons(ButtonWord::kAit);
+  const bool changed = buttons != g_buttons.Load();
   PX_ITEM_DEF sender;
   if (!ButtonSender(report, changed || code != 0, &sender)) return;
-  DispatchButtons(ButtonWord::kAit, EventFor(sender), buttons, code, Changes::kOnly);
+  DispatchButtons(g_buttons, EventFor(sender), buttons, code, Changes::kOnly);
   RaiseReport(report);
 }
 
 void HandleAitByteButtons(VendorReport& report) {
   const uint32_t buttons = report[3];
-  const bool changed = buttons != PreviousButtons(ButtonWord::kAitByte);
+  const bool changed = buttons != g_byte_buttons.Load();
   PX_ITEM_DEF sender;
   if (!ButtonSender(report, changed, &sender)) return;
-  DispatchButtons(ButtonWord::kAitByte, EventFor(sender), buttons, 0, Changes::kAlways);
+  DispatchButtons(g_byte_buttons, EventFor(sender), buttons, 0, Changes::kAlways);
   const uintptr_t refresh = RefreshAsked(report[7]);
   RaiseReport(report, refresh);
   if (refresh != 0 && report.known) StartRefresh(report.packet.device);

@@ -9,6 +9,8 @@
 namespace px::input::reports {
 namespace {
 
+PreviousButtons g_buttons;
+
 bool IsLoyal(const VendorReport& report, uint8_t command) {
   return report[0] == kLoyalReportId && report.size >= kLoyalMinSize && report.x == kLoyalSeed &&
          report[1] == command;
@@ -46,11 +48,11 @@ void HandleLoyalButtons(VendorReport& report) {
     buttons |= kLoyalWheelDown;
   }
   const TriggerEvent identity = EventFor(device);
-  DispatchButtons(ButtonWord::kLoyal, identity, buttons, 0, Changes::kOnly);
+  DispatchButtons(g_buttons, identity, buttons, 0, Changes::kOnly);
   RaiseReport(report);
   const uint32_t wheel_bits = kLoyalWheelUp | kLoyalWheelDown;
   if ((buttons & wheel_bits) == 0) return;
-  DispatchButtons(ButtonWord::kLoyal, identity, buttons & ~wheel_bits, 0, Changes::kOnly);
+  DispatchButtons(g_buttons, identity, buttons & ~wheel_bits, 0, Changes::kOnly);
   RaiseReport(report);
 }
 

@@ -11,6 +11,8 @@
 namespace px::input::reports {
 namespace {
 
+PreviousButtons g_buttons;
+
 constexpr uint32_t kSlotDpiByte = 16;
 constexpr uint32_t kSlotStateByte = 17;
 
@@ -71,7 +73,7 @@ void HandlePar2403Receiver(VendorReport& report) {
     case kPar2403Buttons: {
       TriggerEvent identity = EventFor(receiver);
       identity.model_id = report[3];
-      DispatchButtons(ButtonWord::kPar2403, identity, report[7], 0, Changes::kOnly);
+      DispatchButtons(g_buttons, identity, report[7], 0, Changes::kOnly);
       break;
     }
     case kPar2403Wheel: actions::AddPendingScroll(static_cast<int8_t>(report[7])); break;

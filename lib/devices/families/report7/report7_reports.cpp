@@ -11,6 +11,9 @@
 namespace px::input::reports {
 namespace {
 
+PreviousButtons g_buttons;
+PreviousButtons g_long_buttons;
+
 bool IsShortReport7(const VendorReport& report) {
   return report[0] == kReport7Id && report.size == kReport7Size && report.known;
 }
@@ -47,12 +50,12 @@ void HandleReport7Status(VendorReport& report) {
 void HandleReport7Buttons(VendorReport& report) {
   const uint8_t code = report[3];
   report.packet.code[0] = code;
-  DispatchButtons(ButtonWord::kReport7, EventFor(report.packet.device), report.Word(1), code, Changes::kOnly);
+  DispatchButtons(g_buttons, EventFor(report.packet.device), report.Word(1), code, Changes::kOnly);
   RaiseReport(report);
 }
 
 void HandleReport7Long(VendorReport& report) {
-  DispatchButtons(ButtonWord::kReport7Long, EventFor(report.packet.device), report[1], 0, Changes::kAlways);
+  DispatchButtons(g_long_buttons, EventFor(report.packet.device), report[1], 0, Changes::kAlways);
   RaiseReport(report);
 }
 

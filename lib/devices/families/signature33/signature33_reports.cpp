@@ -6,6 +6,11 @@
 #include "input/reports/report_dispatch.h"
 
 namespace px::input::reports {
+namespace {
+
+PreviousButtons g_buttons;
+
+}  // namespace
 
 bool IsSignature33Buttons(const VendorReport& report) {
   return report.size >= kSignature33MinSize &&
@@ -14,7 +19,7 @@ bool IsSignature33Buttons(const VendorReport& report) {
 
 void HandleSignature33Buttons(VendorReport& report) {
   if (!report.known) return;
-  DispatchButtons(ButtonWord::kSignature33, EventFor(report.packet.device), report[5], 0, Changes::kOnly);
+  DispatchButtons(g_buttons, EventFor(report.packet.device), report[5], 0, Changes::kOnly);
 }
 
 }  // namespace px::input::reports
