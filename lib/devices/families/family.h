@@ -20,12 +20,13 @@ class Rows {
   template <size_t N>
   constexpr Rows(const T (&rows)[N]) : begin_(rows), end_(rows + N) {}  // NOLINT: converts like a span
 
-  constexpr const T *begin() const { return begin_; }
-  constexpr const T *end() const { return end_; }
+  constexpr const T* begin() const { return begin_; }
+  constexpr const T* end() const { return end_; }
+  constexpr size_t size() const { return static_cast<size_t>(end_ - begin_); }
 
  private:
-  const T *begin_ = nullptr;
-  const T *end_ = nullptr;
+  const T* begin_ = nullptr;
+  const T* end_ = nullptr;
 };
 
 struct FamilyDescriptor {

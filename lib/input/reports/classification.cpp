@@ -5,6 +5,7 @@
 // kind took.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "devices/families/family_table.h"
 #include "input/reports/report_frames.h"
@@ -22,27 +23,54 @@ constexpr ReportRow kListedDeviceReports[] = {
 
 bool GateOpen(Gate gate, const VendorReport& report) {
   switch (gate) {
-    case Gate::kAny: return true;
-    case Gate::kXorZero: return report.x == 0;
-    case Gate::kMarkers: return report.x != 0 || report.size <= kShortReportMax;
+    case Gate::kAny:
+      return true;
+    case Gate::kXorZero:
+      return report.x == 0;
+    case Gate::kMarkers:
+      return report.x != 0 || report.size <= kShortReportMax;
   }
   return false;
 }
 
-const ReportRow* FirstMatch(devices::Rows<ReportRow> rows, Gate gate, const VendorReport& report) {
-  for (const ReportRow& row : rows) {
-    if (row.gate == gate && row.matches(report)) return &row;
+constexpr size_t CountRows() {
+  size_t count = std::size(kListedDeviceReports);
+  for (const devices::FamilyDescriptor* family : devices::kFamilies) {
+    count += family->reports.size();
   }
-  return nullptr;
+  return count;
 }
 
-const ReportRow* FindRow(const VendorReport& report) {
+constexpr void Append(devices::Rows<ReportRow> rows, Gate gate, const ReportRow** ordered, size_t* count) {
+  for (const ReportRow& row : rows) {
+    if (row.gate == gate) ordered[(*count)++] = &row;
+  }
+}
+
+// Every kind in the order the classification tries them, worked out once at compile
+// time: the gates in turn; within a gate the families in table order, then the kinds
+// of every listed device.
+struct OrderedRows {
+  const ReportRow* rows[CountRows()] = {};
+};
+
+constexpr OrderedRows Order() {
+  OrderedRows ordered;
+  size_t count = 0;
   for (Gate gate : kGates) {
-    if (!GateOpen(gate, report)) continue;
-    for (const devices::FamilyDescriptor* family : devices::Families()) {
-      if (const ReportRow* row = FirstMatch(family->reports, gate, report)) return row;
+    for (const devices::FamilyDescriptor* family : devices::kFamilies) {
+      Append(family->reports, gate, ordered.rows, &count);
     }
-    if (const ReportRow* row = FirstMatch(kListedDeviceReports, gate, report)) return row;
+    Append(kListedDeviceReports, gate, ordered.rows, &count);
+  }
+  return ordered;
+}
+
+constexpr OrderedRows kOrderedRows = Order();
+
+const ReportRow* FindRow(const VendorReport& report) {
+  for (const ReportRow* row : kOrderedRows.rows) {
+    if (GateOpen(row->gate, report) && row->matches(report)) return row;
   }
   return nullptr;
 }
