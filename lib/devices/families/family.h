@@ -30,15 +30,15 @@ class Rows {
 };
 
 struct FamilyDescriptor {
-  const char *name;
+  const char* name;
   // Claims a lower-case interface path: true when it added (or found listed) a
   // record.
-  bool (*probe)(const std::u16string &path);
+  bool (*probe)(const std::u16string& path);
   // The family codes (`PX_FAMILY`) of the records the probe makes.
   Rows<int> codes;
   // Fills the entries of the operation table that the family offers; null:
   // none.
-  void (*install_operations)(PX_ITEM_DEF &record);
+  void (*install_operations)(PX_ITEM_DEF& record);
   // The family's vendor report kinds, tried in this order within their gate.
   Rows<input::reports::ReportRow> reports;
 };

@@ -17,7 +17,7 @@ namespace px::devices::firmware {
 constexpr uint32_t kLargestLoaderReport = 65;
 constexpr uint32_t kLargestLoaderFrame = 32;
 
-using FeatureExchangeFn = int (*)(os::HidDevice &, uint8_t *, uint8_t *, uint32_t, int);
+using FeatureExchangeFn = int (*)(os::HidDevice&, uint8_t*, uint8_t*, uint32_t, int);
 
 struct LoaderFormat {
   FeatureExchangeFn exchange;
@@ -29,6 +29,6 @@ struct LoaderFormat {
   uint8_t finish;
 };
 
-std::unique_ptr<FamilyLoader> MakeFeatureLoader(const LoaderFormat &format, const PX_ITEM_DEF &record);
+std::unique_ptr<FamilyLoader> MakeFeatureLoader(const LoaderFormat& format, const PX_ITEM_DEF& record);
 
 }  // namespace px::devices::firmware

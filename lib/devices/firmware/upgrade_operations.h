@@ -13,16 +13,16 @@ namespace px::devices::firmware {
 // The longest firmware path read from a host.
 constexpr size_t kMaxFirmwarePath = 2048;
 
-int UpgradeFromFile(uint32_t unique_id, const PX_CHAR *path, int option, LoaderFactory make_loader);
-int UpgradeFromData(uint32_t unique_id, const uint8_t *data, uint32_t length, int option, LoaderFactory make_loader);
+int UpgradeFromFile(uint32_t unique_id, const PX_CHAR* path, int option, LoaderFactory make_loader);
+int UpgradeFromData(uint32_t unique_id, const uint8_t* data, uint32_t length, int option, LoaderFactory make_loader);
 
 template <LoaderFactory make_loader>
-int UpgradeFile(uint32_t unique_id, const PX_CHAR *path, int option, int) {
+int UpgradeFile(uint32_t unique_id, const PX_CHAR* path, int option, int) {
   return UpgradeFromFile(unique_id, path, option, make_loader);
 }
 
 template <LoaderFactory make_loader>
-int UpgradeData(uint32_t unique_id, const uint8_t *data, uint32_t length, int option, int) {
+int UpgradeData(uint32_t unique_id, const uint8_t* data, uint32_t length, int option, int) {
   return UpgradeFromData(unique_id, data, length, option, make_loader);
 }
 

@@ -4,8 +4,8 @@
 
 namespace px::devices {
 
-void InstallOperations(PX_ITEM_DEF &record) {
-  const FamilyDescriptor *family = FamilyOf(record.type);
+void InstallOperations(PX_ITEM_DEF& record) {
+  const FamilyDescriptor* family = FamilyOf(record.type);
   if (family != nullptr && family->install_operations != nullptr) family->install_operations(record);
 }
 

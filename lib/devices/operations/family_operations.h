@@ -7,6 +7,6 @@
 namespace px::devices {
 
 // Fills the operation entries of `record` that its family offers.
-void InstallOperations(PX_ITEM_DEF &record);
+void InstallOperations(PX_ITEM_DEF& record);
 
 }  // namespace px::devices

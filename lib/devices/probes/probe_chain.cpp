@@ -8,11 +8,11 @@
 
 namespace px::devices {
 
-bool RunProbeChain(const std::u16string &path) {
-  for (const FamilyDescriptor *family : Families()) {
+bool RunProbeChain(const std::u16string& path) {
+  for (const FamilyDescriptor* family : Families()) {
     try {
       if (family->probe(path)) return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
       // A probe that throws passes the interface on, like one that does not
       // know it.
     }

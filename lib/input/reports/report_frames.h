@@ -10,14 +10,14 @@ namespace px::input::reports {
 
 // XOR of bytes 1 .. size-1: zero for a report whose last byte is the XOR of the
 // others.
-inline uint8_t XorOfPayload(const uint8_t *report, uint32_t size) {
+inline uint8_t XorOfPayload(const uint8_t* report, uint32_t size) {
   uint8_t x = 0;
   for (uint32_t i = 1; i < size; ++i) x ^= report[i];
   return x;
 }
 
 // Writes the last byte so that the payload's XOR is zero.
-inline void SealXor(uint8_t *report, uint32_t size) {
+inline void SealXor(uint8_t* report, uint32_t size) {
   report[size - 1] = 0;
   report[size - 1] = XorOfPayload(report, size);
 }

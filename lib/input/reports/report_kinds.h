@@ -16,13 +16,13 @@ enum class Gate { kAny, kXorZero, kMarkers };
 struct ReportRow {
   ReportKind kind;
   Gate gate;
-  bool (*matches)(const VendorReport &report);
-  void (*handle)(VendorReport &report);
+  bool (*matches)(const VendorReport& report);
+  void (*handle)(VendorReport& report);
 };
 
 // long_reports.cpp: DPI status, button word and upgrade acknowledgement of any
 // listed device.
-bool IsLongStatus(const VendorReport &report);
-void HandleLongStatus(VendorReport &report);
+bool IsLongStatus(const VendorReport& report);
+void HandleLongStatus(VendorReport& report);
 
 }  // namespace px::input::reports

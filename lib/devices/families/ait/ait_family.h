@@ -10,12 +10,12 @@
 
 namespace px::input::reports {
 
-bool IsAitButtons(const VendorReport &report);
-bool IsAitStatus(const VendorReport &report);
-bool IsAitByteButtons(const VendorReport &report);
-void HandleAitButtons(VendorReport &report);
-void HandleAitStatus(VendorReport &report);
-void HandleAitByteButtons(VendorReport &report);
+bool IsAitButtons(const VendorReport& report);
+bool IsAitStatus(const VendorReport& report);
+bool IsAitByteButtons(const VendorReport& report);
+void HandleAitButtons(VendorReport& report);
+void HandleAitStatus(VendorReport& report);
+void HandleAitByteButtons(VendorReport& report);
 
 inline constexpr ReportRow kAitReports[] = {
     {ReportKind::kAitButtons, Gate::kMarkers, IsAitButtons, HandleAitButtons},
@@ -27,11 +27,11 @@ inline constexpr ReportRow kAitReports[] = {
 
 namespace px::devices {
 
-bool ProbeAit(const std::u16string &path);
-void InstallAitOperations(PX_ITEM_DEF &record);
+bool ProbeAit(const std::u16string& path);
+void InstallAitOperations(PX_ITEM_DEF& record);
 
 namespace firmware {
-std::unique_ptr<FamilyLoader> MakeAitLoader(const PX_ITEM_DEF &record);
+std::unique_ptr<FamilyLoader> MakeAitLoader(const PX_ITEM_DEF& record);
 }  // namespace firmware
 
 inline constexpr int kAitCodes[] = {PX_FAMILY_AIT};

@@ -23,6 +23,6 @@ static_assert(kAitLength <= kLargestLoaderReport && ait::kLoaderFrameBytes <= kL
 
 }  // namespace
 
-std::unique_ptr<FamilyLoader> MakeAitLoader(const PX_ITEM_DEF &record) { return MakeFeatureLoader(kAitLoader, record); }
+std::unique_ptr<FamilyLoader> MakeAitLoader(const PX_ITEM_DEF& record) { return MakeFeatureLoader(kAitLoader, record); }
 
 }  // namespace px::devices::firmware

@@ -9,8 +9,8 @@
 
 namespace px::devices {
 
-bool ProbeGaming(const std::u16string &path);
-bool ProbeG4(const std::u16string &path);
+bool ProbeGaming(const std::u16string& path);
+bool ProbeG4(const std::u16string& path);
 
 inline constexpr int kGamingCodes[] = {PX_FAMILY_GAMING_ARM, PX_FAMILY_GAMING_8BIT};
 inline constexpr int kG4Codes[] = {PX_FAMILY_GAMING_G4};

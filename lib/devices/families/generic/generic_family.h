@@ -8,8 +8,8 @@
 
 namespace px::devices {
 
-bool ProbeKeyboard(const std::u16string &path);
-bool ProbeGenericMouse(const std::u16string &path);
+bool ProbeKeyboard(const std::u16string& path);
+bool ProbeGenericMouse(const std::u16string& path);
 
 inline constexpr int kKeyboardCodes[] = {PX_FAMILY_KEYBOARD};
 inline constexpr int kGenericMouseCodes[] = {PX_FAMILY_GENERIC_MOUSE};

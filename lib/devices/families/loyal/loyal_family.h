@@ -8,12 +8,12 @@
 
 namespace px::input::reports {
 
-bool IsLoyalLink(const VendorReport &report);
-bool IsLoyalUnlink(const VendorReport &report);
-bool IsLoyalButtons(const VendorReport &report);
-void HandleLoyalLink(VendorReport &report);
-void HandleLoyalUnlink(VendorReport &report);
-void HandleLoyalButtons(VendorReport &report);
+bool IsLoyalLink(const VendorReport& report);
+bool IsLoyalUnlink(const VendorReport& report);
+bool IsLoyalButtons(const VendorReport& report);
+void HandleLoyalLink(VendorReport& report);
+void HandleLoyalUnlink(VendorReport& report);
+void HandleLoyalButtons(VendorReport& report);
 
 inline constexpr ReportRow kLoyalReports[] = {
     {ReportKind::kLoyalLink, Gate::kAny, IsLoyalLink, HandleLoyalLink},
@@ -25,8 +25,8 @@ inline constexpr ReportRow kLoyalReports[] = {
 
 namespace px::devices {
 
-bool ProbeLoyal(const std::u16string &path);
-void InstallLoyalOperations(PX_ITEM_DEF &record);
+bool ProbeLoyal(const std::u16string& path);
+void InstallLoyalOperations(PX_ITEM_DEF& record);
 
 inline constexpr int kLoyalCodes[] = {PX_FAMILY_LOYAL};
 

@@ -17,7 +17,7 @@ constexpr uint8_t kLoyalButtons = 4;  // byte 1; buttons in bytes 2, 3, signed w
 constexpr uint32_t kLoyalWheelUp = 0x100;
 constexpr uint32_t kLoyalWheelDown = 0x200;
 
-inline void SealLoyal(uint8_t *report, uint32_t size) {
+inline void SealLoyal(uint8_t* report, uint32_t size) {
   SealXor(report, size);
   report[size - 1] ^= kLoyalSeed;
 }

@@ -7,8 +7,8 @@
 
 namespace px::devices {
 
-bool ProbeMosart(const std::u16string &path);
-void InstallMosartOperations(PX_ITEM_DEF &record);
+bool ProbeMosart(const std::u16string& path);
+void InstallMosartOperations(PX_ITEM_DEF& record);
 
 inline constexpr int kMosartCodes[] = {PX_FAMILY_MOSART};
 

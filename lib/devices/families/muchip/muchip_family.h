@@ -7,8 +7,8 @@
 
 namespace px::devices {
 
-bool ProbeMuchip(const std::u16string &path);
-void InstallMuchipOperations(PX_ITEM_DEF &record);
+bool ProbeMuchip(const std::u16string& path);
+void InstallMuchipOperations(PX_ITEM_DEF& record);
 
 inline constexpr int kMuchipCodes[] = {PX_FAMILY_MUCHIP, PX_FAMILY_NORDIC};
 

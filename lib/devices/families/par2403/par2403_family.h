@@ -11,12 +11,12 @@
 
 namespace px::input::reports {
 
-bool IsPar2403Receiver(const VendorReport &report);
-bool IsPar2403Mouse(const VendorReport &report);
-bool IsPar2403Other(const VendorReport &report);
-void HandlePar2403Receiver(VendorReport &report);
-void HandlePar2403Mouse(VendorReport &report);
-void IgnorePar2403Other(VendorReport &report);
+bool IsPar2403Receiver(const VendorReport& report);
+bool IsPar2403Mouse(const VendorReport& report);
+bool IsPar2403Other(const VendorReport& report);
+void HandlePar2403Receiver(VendorReport& report);
+void HandlePar2403Mouse(VendorReport& report);
+void IgnorePar2403Other(VendorReport& report);
 
 inline constexpr ReportRow kPar2403Reports[] = {
     {ReportKind::kPar2403Receiver, Gate::kXorZero, IsPar2403Receiver, HandlePar2403Receiver},
@@ -28,13 +28,13 @@ inline constexpr ReportRow kPar2403Reports[] = {
 
 namespace px::devices {
 
-bool ProbePar2403(const std::u16string &path);
-void InstallPar2403Operations(PX_ITEM_DEF &record);
+bool ProbePar2403(const std::u16string& path);
+void InstallPar2403Operations(PX_ITEM_DEF& record);
 
 namespace firmware {
-std::unique_ptr<FamilyLoader> MakePar2403Loader(const PX_ITEM_DEF &record);
+std::unique_ptr<FamilyLoader> MakePar2403Loader(const PX_ITEM_DEF& record);
 // `record` is the logical record of a mouse paired in a receiver slot.
-std::unique_ptr<FamilyLoader> MakePairedMouseLoader(const PX_ITEM_DEF &record);
+std::unique_ptr<FamilyLoader> MakePairedMouseLoader(const PX_ITEM_DEF& record);
 }  // namespace firmware
 
 inline constexpr int kPar2403Codes[] = {PX_FAMILY_PAR2403_RX, PX_FAMILY_PAR2403_RX_B, PX_FAMILY_PAR2403_MOUSE};

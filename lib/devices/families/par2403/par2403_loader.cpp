@@ -24,7 +24,7 @@ static_assert(kPar2403Length <= kLargestLoaderReport && par2403::kLoaderFrameByt
 
 }  // namespace
 
-std::unique_ptr<FamilyLoader> MakePar2403Loader(const PX_ITEM_DEF &record) {
+std::unique_ptr<FamilyLoader> MakePar2403Loader(const PX_ITEM_DEF& record) {
   return MakeFeatureLoader(kPar2403Loader, record);
 }
 

@@ -10,11 +10,11 @@
 
 namespace px::devices {
 
-bool ProbePar2801(const std::u16string &path);
-void InstallPar2801Operations(PX_ITEM_DEF &record);
+bool ProbePar2801(const std::u16string& path);
+void InstallPar2801Operations(PX_ITEM_DEF& record);
 
 namespace firmware {
-std::unique_ptr<FamilyLoader> MakePar2801Loader(const PX_ITEM_DEF &record);
+std::unique_ptr<FamilyLoader> MakePar2801Loader(const PX_ITEM_DEF& record);
 }  // namespace firmware
 
 inline constexpr int kPar2801Codes[] = {PX_FAMILY_PAR2801, PX_FAMILY_PAR2801_B, PX_FAMILY_PAR2801_C,

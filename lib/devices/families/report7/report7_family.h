@@ -8,14 +8,14 @@
 
 namespace px::input::reports {
 
-bool IsReport7KeepAlive(const VendorReport &report);
-bool IsReport7Status(const VendorReport &report);
-bool IsReport7Buttons(const VendorReport &report);
-bool IsReport7Long(const VendorReport &report);
-void HandleReport7KeepAlive(VendorReport &report);
-void HandleReport7Status(VendorReport &report);
-void HandleReport7Buttons(VendorReport &report);
-void HandleReport7Long(VendorReport &report);
+bool IsReport7KeepAlive(const VendorReport& report);
+bool IsReport7Status(const VendorReport& report);
+bool IsReport7Buttons(const VendorReport& report);
+bool IsReport7Long(const VendorReport& report);
+void HandleReport7KeepAlive(VendorReport& report);
+void HandleReport7Status(VendorReport& report);
+void HandleReport7Buttons(VendorReport& report);
+void HandleReport7Long(VendorReport& report);
 
 inline constexpr ReportRow kReport7Reports[] = {
     {ReportKind::kReport7KeepAlive, Gate::kXorZero, IsReport7KeepAlive, HandleReport7KeepAlive},
@@ -28,8 +28,8 @@ inline constexpr ReportRow kReport7Reports[] = {
 
 namespace px::devices {
 
-bool ProbeReport7(const std::u16string &path);
-void InstallReport7Operations(PX_ITEM_DEF &record);
+bool ProbeReport7(const std::u16string& path);
+void InstallReport7Operations(PX_ITEM_DEF& record);
 
 inline constexpr int kReport7Codes[] = {PX_FAMILY_REPORT7};
 

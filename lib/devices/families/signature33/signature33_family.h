@@ -7,8 +7,8 @@
 
 namespace px::input::reports {
 
-bool IsSignature33Buttons(const VendorReport &report);
-void HandleSignature33Buttons(VendorReport &report);
+bool IsSignature33Buttons(const VendorReport& report);
+void HandleSignature33Buttons(VendorReport& report);
 
 inline constexpr ReportRow kSignature33Reports[] = {
     {ReportKind::kSignature33Buttons, Gate::kMarkers, IsSignature33Buttons, HandleSignature33Buttons},
@@ -18,8 +18,8 @@ inline constexpr ReportRow kSignature33Reports[] = {
 
 namespace px::devices {
 
-bool ProbeSignature33(const std::u16string &path);
-void InstallSignature33Operations(PX_ITEM_DEF &record);
+bool ProbeSignature33(const std::u16string& path);
+void InstallSignature33Operations(PX_ITEM_DEF& record);
 
 inline constexpr int kSignature33Codes[] = {PX_FAMILY_SIGNATURE33};
 
