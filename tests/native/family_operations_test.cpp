@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
 #include "devices/families/family_table.h"
@@ -154,12 +155,14 @@ TEST(FamilyTableTest, EveryFamilyCodeHasExactlyOneFamily) {
   const int codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 250, 254};
   for (int code : codes) {
     SCOPED_TRACE(code);
-    int owners = 0;
+    std::vector<std::string> owners;
     for (const devices::FamilyDescriptor* family : devices::Families()) {
-      for (int owned : family->codes) owners += owned == code ? 1 : 0;
+      for (int owned : family->codes) {
+        if (owned == code) owners.push_back(family->name);
+      }
     }
-    EXPECT_EQ(owners, 1);
-    ASSERT_NE(devices::FamilyOf(code), nullptr);
+    ASSERT_EQ(owners.size(), 1u) << ::testing::PrintToString(owners);
+    EXPECT_EQ(devices::FamilyOf(code)->name, owners[0]);
   }
 }
 
