@@ -1,7 +1,6 @@
-// What the library knows of a device family: its probe, the family codes of the
-// records the probe makes, the operations those records get and the vendor
-// report kinds the family sends. Each family folder describes itself with one
-// of these.
+// What the library knows of a device family: its probe, the family codes of the records
+// the probe makes, the operations those records get and the vendor report kinds the
+// family sends. Each family folder describes itself with one of these.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +30,7 @@ class Rows {
 
 struct FamilyDescriptor {
   const char* name;
-  // Claims a lower-case interface path: true when it added (or found listed) a
-  // record.
+  // Claims a lower-case interface path: true when it added (or found listed) a record.
   bool (*probe)(const std::u16string& path);
   // The family codes (`PX_FAMILY`) of the records the probe makes.
   Rows<int> codes;

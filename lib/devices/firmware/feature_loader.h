@@ -1,8 +1,7 @@
-// The loader that the AIT and PAR2403 families share: one feature-report handle
-// for the whole upgrade; the loader is entered with the unlock word, takes
-// pages of 64 frames, and names page offsets and the image length in three
-// bytes, so images of 128 KB fit. Each family gives its exchange, report
-// length, page layout and command codes.
+// The loader that the AIT and PAR2403 families share: one feature-report handle for the
+// whole upgrade; the loader is entered with the unlock word, takes pages of 64 frames,
+// and names page offsets and the image length in three bytes, so images of 128 KB fit.
+// Each family gives its exchange, report length, page layout and command codes.
 #pragma once
 
 #include <cstdint>

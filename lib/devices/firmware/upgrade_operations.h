@@ -1,5 +1,5 @@
-// The upgrade entries a family puts into a record's operation table: the host's
-// file or buffer read into an image, then written by the family's loader.
+// The upgrade entries a family puts into a record's operation table: the host's file or
+// buffer read into an image, then written by the family's loader.
 #pragma once
 
 #include <cstddef>

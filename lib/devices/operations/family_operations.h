@@ -1,5 +1,5 @@
-// The settings operations of a record that its probe has filled: those its
-// family offers.
+// The settings operations of a record that its probe has filled: those its family
+// offers.
 #pragma once
 
 #include "pxlib.h"

@@ -48,8 +48,8 @@ constexpr void Append(devices::Rows<ReportRow> rows, Gate gate, const ReportRow*
 }
 
 // Every kind in the order the classification tries them, worked out once at compile
-// time: the gates in turn; within a gate the families in table order, then the kinds
-// of every listed device.
+// time: the gates in turn; within a gate the families in table order, then the kinds of
+// every listed device.
 struct OrderedRows {
   const ReportRow* rows[CountRows()] = {};
 };

@@ -1,5 +1,5 @@
-// The AIT receiver (family 1): its probe, settings and EEPROM operations,
-// loader and vendor reports.
+// The AIT receiver (family 1): its probe, settings and EEPROM operations, loader and
+// vendor reports.
 #pragma once
 
 #include <memory>

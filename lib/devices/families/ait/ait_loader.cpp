@@ -1,5 +1,5 @@
-// The AIT loader: the shared feature-report loader with the AIT exchange,
-// 4-byte frames and the AIT loader commands.
+// The AIT loader: the shared feature-report loader with the AIT exchange, 4-byte frames
+// and the AIT loader commands.
 #include "devices/exchange/exchange.h"
 #include "devices/families/ait/ait_exchange.h"
 #include "devices/families/ait/ait_family.h"

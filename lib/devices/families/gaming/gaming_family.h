@@ -1,6 +1,5 @@
 // Gaming mice: the 64-byte ARM and 8-bit controllers (families 3, 4) and the G4
-// controller (5). Their probes fill the records; they offer no settings
-// operations.
+// controller (5). Their probes fill the records; they offer no settings operations.
 #pragma once
 
 #include <string>

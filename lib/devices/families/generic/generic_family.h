@@ -1,5 +1,4 @@
-// Devices without a vendor protocol: a keyboard the settings list, and any
-// other mouse.
+// Devices without a vendor protocol: a keyboard the settings list, and any other mouse.
 #pragma once
 
 #include <string>

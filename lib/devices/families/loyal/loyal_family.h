@@ -1,5 +1,5 @@
-// `loyal` devices (family 17): probe, button mask and vendor reports (link
-// changes, buttons and wheel).
+// `loyal` devices (family 17): probe, button mask and vendor reports (link changes,
+// buttons and wheel).
 #pragma once
 
 #include <string>

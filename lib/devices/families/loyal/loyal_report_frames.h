@@ -1,6 +1,6 @@
-// The `loyal` vendor reports: report 0xBB of the device's feature length, last
-// byte = 0x12 XOR the bytes between, so a valid report's payload XOR is 0x12.
-// Byte 0 is the report identifier; byte numbers count from it.
+// The `loyal` vendor reports: report 0xBB of the device's feature length, last byte =
+// 0x12 XOR the bytes between, so a valid report's payload XOR is 0x12. Byte 0 is the
+// report identifier; byte numbers count from it.
 #pragma once
 
 #include <cstdint>

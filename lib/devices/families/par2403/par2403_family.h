@@ -1,6 +1,5 @@
-// PAR2403 receivers (families 14, 15) with their paired mice, and the single
-// PAR2403 mouse (16): probe, settings and EEPROM operations, loaders and vendor
-// reports.
+// PAR2403 receivers (families 14, 15) with their paired mice, and the single PAR2403
+// mouse (16): probe, settings and EEPROM operations, loaders and vendor reports.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,5 @@
-// The loader of a PAR2403 receiver or single mouse: the shared feature-report
-// loader with the PAR2403 exchange, 32-byte frames and the PAR2403 loader
-// commands.
+// The loader of a PAR2403 receiver or single mouse: the shared feature-report loader
+// with the PAR2403 exchange, 32-byte frames and the PAR2403 loader commands.
 #include "devices/exchange/exchange.h"
 #include "devices/families/par2403/par2403_exchange.h"
 #include "devices/families/par2403/par2403_family.h"

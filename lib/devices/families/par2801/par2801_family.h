@@ -1,5 +1,5 @@
-// PAR2801 mice (families 2, 11, 12, 13): probe, settings and EEPROM operations
-// and loader. Their reports are the long reports every listed device sends.
+// PAR2801 mice (families 2, 11, 12, 13): probe, settings and EEPROM operations and
+// loader. Their reports are the long reports every listed device sends.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,5 @@
-// Report-7 mice (family 6): probe, button mask and vendor reports (keep-alive,
-// status, buttons, and the long form).
+// Report-7 mice (family 6): probe, button mask and vendor reports (keep-alive, status,
+// buttons, and the long form).
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// Report 7 (family 6): 8 bytes sealed with the XOR; a 35-byte form carries
-// buttons in byte 1 without a checksum. Byte 0 is the report identifier.
+// Report 7 (family 6): 8 bytes sealed with the XOR; a 35-byte form carries buttons in
+// byte 1 without a checksum. Byte 0 is the report identifier.
 #pragma once
 
 #include <cstdint>

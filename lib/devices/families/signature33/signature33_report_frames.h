@@ -1,5 +1,4 @@
-// Signature-33 vendor reports: buttons in byte 5 after the signature in bytes 1
-// to 4.
+// Signature-33 vendor reports: buttons in byte 5 after the signature in bytes 1 to 4.
 #pragma once
 
 #include <cstdint>
