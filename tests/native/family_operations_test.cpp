@@ -166,6 +166,17 @@ TEST(FamilyTableTest, EveryFamilyCodeHasExactlyOneFamily) {
   }
 }
 
+// Report kinds are told apart by their names in tests and traces: no two alike.
+TEST(FamilyTableTest, EveryReportKindHasItsOwnName) {
+  std::set<std::string> names;
+  for (const devices::FamilyDescriptor* family : devices::Families()) {
+    for (const input::reports::ReportRow& row : family->reports) {
+      EXPECT_FALSE(std::string(row.name).empty()) << family->name;
+      EXPECT_TRUE(names.insert(row.name).second) << row.name;
+    }
+  }
+}
+
 TEST(FamilyTableTest, ARecordOfNoFamilyGetsNoOperations) {
   for (int code : {0, 18, 249, 255}) {
     SCOPED_TRACE(code);

@@ -18,7 +18,7 @@ namespace {
 constexpr Gate kGates[] = {Gate::kAny, Gate::kXorZero, Gate::kMarkers};
 
 constexpr ReportRow kListedDeviceReports[] = {
-    {ReportKind::kLongStatus, Gate::kXorZero, IsLongStatus, HandleLongStatus},
+    {"long status", Gate::kXorZero, IsLongStatus, HandleLongStatus},
 };
 
 bool GateOpen(Gate gate, const VendorReport& report) {
@@ -91,9 +91,9 @@ bool OpenReport(const char16_t* name, const uint8_t* bytes, uint32_t size, Vendo
   return true;
 }
 
-ReportKind Classify(const VendorReport& report) {
+std::string_view Classify(const VendorReport& report) {
   const ReportRow* row = FindRow(report);
-  return row == nullptr ? ReportKind::kNone : row->kind;
+  return row == nullptr ? std::string_view() : row->name;
 }
 
 void HandleVendorReport(const char16_t* name, const uint8_t* bytes, uint32_t size) {

@@ -12,7 +12,7 @@ namespace px::input::reports {
 enum class Gate { kAny, kXorZero, kMarkers };
 
 struct ReportRow {
-  ReportKind kind;
+  const char* name;  // what tests and traces call the kind
   Gate gate;
   bool (*matches)(const VendorReport& report);
   void (*handle)(VendorReport& report);

@@ -18,9 +18,9 @@ void HandleAitStatus(VendorReport& report);
 void HandleAitByteButtons(VendorReport& report);
 
 inline constexpr ReportRow kAitReports[] = {
-    {ReportKind::kAitButtons, Gate::kMarkers, IsAitButtons, HandleAitButtons},
-    {ReportKind::kAitStatus, Gate::kMarkers, IsAitStatus, HandleAitStatus},
-    {ReportKind::kAitByteButtons, Gate::kMarkers, IsAitByteButtons, HandleAitByteButtons},
+    {"ait buttons", Gate::kMarkers, IsAitButtons, HandleAitButtons},
+    {"ait status", Gate::kMarkers, IsAitStatus, HandleAitStatus},
+    {"ait byte buttons", Gate::kMarkers, IsAitByteButtons, HandleAitByteButtons},
 };
 
 }  // namespace px::input::reports

@@ -16,9 +16,9 @@ void HandleLoyalUnlink(VendorReport& report);
 void HandleLoyalButtons(VendorReport& report);
 
 inline constexpr ReportRow kLoyalReports[] = {
-    {ReportKind::kLoyalLink, Gate::kAny, IsLoyalLink, HandleLoyalLink},
-    {ReportKind::kLoyalUnlink, Gate::kAny, IsLoyalUnlink, HandleLoyalUnlink},
-    {ReportKind::kLoyalButtons, Gate::kAny, IsLoyalButtons, HandleLoyalButtons},
+    {"loyal link", Gate::kAny, IsLoyalLink, HandleLoyalLink},
+    {"loyal unlink", Gate::kAny, IsLoyalUnlink, HandleLoyalUnlink},
+    {"loyal buttons", Gate::kAny, IsLoyalButtons, HandleLoyalButtons},
 };
 
 }  // namespace px::input::reports

@@ -18,9 +18,9 @@ void HandlePar2403Mouse(VendorReport& report);
 void IgnorePar2403Other(VendorReport& report);
 
 inline constexpr ReportRow kPar2403Reports[] = {
-    {ReportKind::kPar2403Receiver, Gate::kXorZero, IsPar2403Receiver, HandlePar2403Receiver},
-    {ReportKind::kPar2403Mouse, Gate::kXorZero, IsPar2403Mouse, HandlePar2403Mouse},
-    {ReportKind::kPar2403Other, Gate::kXorZero, IsPar2403Other, IgnorePar2403Other},
+    {"par2403 receiver", Gate::kXorZero, IsPar2403Receiver, HandlePar2403Receiver},
+    {"par2403 mouse", Gate::kXorZero, IsPar2403Mouse, HandlePar2403Mouse},
+    {"par2403 other", Gate::kXorZero, IsPar2403Other, IgnorePar2403Other},
 };
 
 }  // namespace px::input::reports

@@ -18,10 +18,10 @@ void HandleReport7Buttons(VendorReport& report);
 void HandleReport7Long(VendorReport& report);
 
 inline constexpr ReportRow kReport7Reports[] = {
-    {ReportKind::kReport7KeepAlive, Gate::kXorZero, IsReport7KeepAlive, HandleReport7KeepAlive},
-    {ReportKind::kReport7Status, Gate::kXorZero, IsReport7Status, HandleReport7Status},
-    {ReportKind::kReport7Buttons, Gate::kXorZero, IsReport7Buttons, HandleReport7Buttons},
-    {ReportKind::kReport7Long, Gate::kMarkers, IsReport7Long, HandleReport7Long},
+    {"report7 keep-alive", Gate::kXorZero, IsReport7KeepAlive, HandleReport7KeepAlive},
+    {"report7 status", Gate::kXorZero, IsReport7Status, HandleReport7Status},
+    {"report7 buttons", Gate::kXorZero, IsReport7Buttons, HandleReport7Buttons},
+    {"report7 long", Gate::kMarkers, IsReport7Long, HandleReport7Long},
 };
 
 }  // namespace px::input::reports

@@ -11,7 +11,7 @@ bool IsSignature33Buttons(const VendorReport& report);
 void HandleSignature33Buttons(VendorReport& report);
 
 inline constexpr ReportRow kSignature33Reports[] = {
-    {ReportKind::kSignature33Buttons, Gate::kMarkers, IsSignature33Buttons, HandleSignature33Buttons},
+    {"signature33 buttons", Gate::kMarkers, IsSignature33Buttons, HandleSignature33Buttons},
 };
 
 }  // namespace px::input::reports
