@@ -8,14 +8,17 @@
 
 namespace px::devices {
 
+bool RunProbe(const FamilyDescriptor& family, const std::u16string& path) {
+  try {
+    return family.probe(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 bool RunProbeChain(const std::u16string& path) {
   for (const FamilyDescriptor* family : Families()) {
-    try {
-      if (family->probe(path)) return true;
-    } catch (const std::exception&) {
-      // A probe that throws passes the interface on, like one that does not
-      // know it.
-    }
+    if (RunProbe(*family, path)) return true;
   }
   return false;
 }
