@@ -260,8 +260,9 @@ TEST_F(DeviceListTest, TheListKeepsTheBuffersOfItsRecordsUntilTheyLeave) {
   Attach<sim::VirtualPar2403>(HidPath(2), u"", ReceiverWithSlots({2}));
   Enumerate();
   ASSERT_EQ(PX_GetDeviceCount(), 2);
-  const PX_ITEM_DEF first = PX_GetDeviceInfoByIndex(0);
-  const PX_ITEM_DEF second = PX_GetDeviceInfoByIndex(1);
+  // Probes run in parallel: the list's order is the order they finished in.
+  const PX_ITEM_DEF first = devices::PhysicalByPath(devices::LowerCase(HidPath(1)));
+  const PX_ITEM_DEF second = devices::PhysicalByPath(devices::LowerCase(HidPath(2)));
   const uint32_t a = first.unique_id;
   const uint32_t b = second.unique_id;
   EXPECT_EQ(BufferOwners(), (std::multiset<uint32_t>{a, a + 1, a + 3, b, b + 2}));
