@@ -13,6 +13,7 @@
 #include "devices/container_map.h"
 #include "devices/device_list.h"
 #include "devices/enumeration.h"
+#include "devices/families/loyal/loyal_report_frames.h"
 #include "devices/probes/probe_chain.h"
 #include "devices/record_text.h"
 #include "devices/workers.h"

@@ -13,21 +13,22 @@
 #include <new>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "core/host_events.h"
 #include "devices/device_list.h"
 #include "devices/enumeration.h"
-#include "input/reports/report_frames.h"
-#include "input/reports/vendor_report.h"
-#include "os/sim/devices/virtual_devices.h"
-#include "os/sim/sim_hid.h"
+#include "devices/families/report7/report7_report_frames.h"
 #include "input/dispatch.h"
 #include "input/hooks.h"
 #include "input/input_state.h"
 #include "input/raw_mouse.h"
+#include "input/reports/report_frames.h"
+#include "input/reports/vendor_report.h"
 #include "input/trigger_table.h"
+#include "os/sim/devices/virtual_devices.h"
+#include "os/sim/sim_hid.h"
 #include "os/sim/sim_platform.h"
 #include "pxlib.h"
-#include "allocation_counter.h"
 
 namespace {
 

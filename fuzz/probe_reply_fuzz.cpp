@@ -1,6 +1,8 @@
 // Feeds arbitrary answers to every probe: a scripted virtual device whose capabilities,
 // attributes, strings and replies all come from the input runs through the whole probe
-// chain. Any read or write past a buffer, or a probe that never ends, is a fault.
+// chain, then, afresh, through each family's probe on its own (so that a family the
+// chain reaches only when the earlier ones pass still sees every input). Any read or
+// write past a buffer, or a probe that never ends, is a fault.
 //
 // Input: page selector, usage, input, output and feature lengths (one byte each),
 // vendor and product identifier (two bytes each), string length, the string bytes
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "devices/device_list.h"
+#include "devices/families/family_table.h"
 #include "devices/probes/probe_chain.h"
 #include "os/sim/devices/virtual_devices.h"
 #include "os/sim/sim_hid.h"
@@ -39,20 +42,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (strings > size) strings = size;
   std::vector<uint8_t> text(data, data + strings);
   std::vector<uint8_t> script(data + strings, data + size);
-
-  auto device = std::make_shared<px::sim::ScriptedDevice>(kPath, caps, std::move(script));
-  device->SetAttributes(vendor, product);
-  for (uint32_t index : {148u, 198u, 199u}) device->SetIndexedString(index, text);
   std::u16string wide;
   for (size_t i = 0; i + 1 < text.size(); i += 2) wide.push_back(static_cast<char16_t>(text[i] | (text[i + 1] << 8)));
-  for (auto which : {px::os::HidString::kProduct, px::os::HidString::kManufacturer, px::os::HidString::kSerial}) {
-    device->SetString(which, wide);
-  }
-  px::sim::Sim().clock.Reset();
-  px::sim::HidBus().Attach(device);
+
+  const auto attach = [&] {
+    auto device = std::make_shared<px::sim::ScriptedDevice>(kPath, caps, script);
+    device->SetAttributes(vendor, product);
+    for (uint32_t index : {148u, 198u, 199u}) device->SetIndexedString(index, text);
+    for (auto which : {px::os::HidString::kProduct, px::os::HidString::kManufacturer, px::os::HidString::kSerial}) {
+      device->SetString(which, wide);
+    }
+    px::sim::Sim().clock.Reset();
+    px::sim::HidBus().Attach(device);
+  };
+  const auto end = [] {
+    if (px::sim::HidBus().OpenHandles() != 0) __builtin_trap();  // a probe left its handle open
+    px::devices::ClearDevices();
+    px::sim::HidBus().Reset();
+  };
+  attach();
   px::devices::RunProbeChain(kPath);
-  if (px::sim::HidBus().OpenHandles() != 0) __builtin_trap();  // a probe left its handle open
-  px::devices::ClearDevices();
-  px::sim::HidBus().Reset();
+  end();
+  for (const px::devices::FamilyDescriptor* family : px::devices::Families()) {
+    attach();
+    px::devices::RunProbe(*family, kPath);
+    end();
+  }
   return 0;
 }

@@ -44,14 +44,41 @@ void Raise(int kind, const void* data) {
   core::RaiseHostEvent({kind, reinterpret_cast<uintptr_t>(data), 0, 0});
 }
 
+// Records taken out of the lists, with the buffers they point at.
+struct TakenRecords {
+  std::vector<PX_ITEM_DEF> physical;
+  std::vector<PX_ITEM_DEF> logical;
+  std::vector<DeviceBuffers> buffers;
+};
+
+// Frees the buffers of taken records under the device-operation lock.
+void Release(TakenRecords& taken) {
+  std::lock_guard<std::mutex> hold(OperationLock());
+  taken.buffers.clear();
+}
+
+// Moves the buffers of the physical record `unique_id` and of its logical records
+// (identifiers up to kSlots above it) into `taken`.
+void TakeBuffersLocked(uint32_t unique_id, TakenRecords& taken) {
+  std::vector<DeviceBuffers>& buffers = ListsLocked().buffers;
+  for (auto it = buffers.begin(); it != buffers.end();) {
+    if (it->unique_id >= unique_id && it->unique_id < unique_id + kSlots) {
+      taken.buffers.push_back(std::move(*it));
+      it = buffers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 // Takes the physical record with exactly `path` and its logical records out of the
 // lists, those listed before `listed_before` only.
-void TakeOutLocked(std::u16string_view path, std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical,
-                   uint32_t listed_before = UINT32_MAX) {
+void TakeOutLocked(std::u16string_view path, TakenRecords& taken, uint32_t listed_before = UINT32_MAX) {
   DeviceLists& lists = ListsLocked();
   for (size_t i = 0; i < lists.physical.size(); ++i) {
     if (PathOf(lists.physical[i]) == path && lists.physical[i].unique_id < listed_before) {
-      physical.push_back(lists.physical[i]);
+      taken.physical.push_back(lists.physical[i]);
+      TakeBuffersLocked(lists.physical[i].unique_id, taken);
       lists.physical.erase(lists.physical.begin() + i);
       lists.containers.erase(lists.containers.begin() + i);
       break;
@@ -59,7 +86,7 @@ void TakeOutLocked(std::u16string_view path, std::vector<PX_ITEM_DEF>& physical,
   }
   for (auto it = lists.logical.begin(); it != lists.logical.end();) {
     if (PathOf(*it) == path && it->unique_id < listed_before) {
-      logical.push_back(*it);
+      taken.logical.push_back(*it);
       it = lists.logical.erase(it);
     } else {
       ++it;
@@ -67,9 +94,9 @@ void TakeOutLocked(std::u16string_view path, std::vector<PX_ITEM_DEF>& physical,
   }
 }
 
-void RaiseRemoved(const std::vector<PX_ITEM_DEF>& physical, const std::vector<PX_ITEM_DEF>& logical) {
-  for (const PX_ITEM_DEF& record : physical) Raise(PX_EVENT_DEVICE_REMOVED, &record);
-  for (const PX_ITEM_DEF& record : logical) Raise(PX_EVENT_LOGICAL_REMOVED, &record);
+void RaiseRemoved(const TakenRecords& taken) {
+  for (const PX_ITEM_DEF& record : taken.physical) Raise(PX_EVENT_DEVICE_REMOVED, &record);
+  for (const PX_ITEM_DEF& record : taken.logical) Raise(PX_EVENT_LOGICAL_REMOVED, &record);
 }
 
 void RaiseAdded(const PX_ITEM_DEF& physical, std::vector<PX_ITEM_DEF>& logical) {
@@ -163,13 +190,12 @@ void SetDepartureListener(DepartureListener listener) { g_departure_listener.sto
 // 3. After the list lock (the change lock still held): the arrival listener, then events
 //    2 and 3 for a replaced generic record, then 0 (pointing at `record`) and 1 for each
 //    logical record.
-uint32_t AddDevice(PX_ITEM_DEF& record) {
+uint32_t AddDevice(PX_ITEM_DEF& record, DeviceBuffers buffers) {
   if (!IsGeneric(record)) Wait(kAddDelayMs);
   std::unique_lock<std::mutex> change(ChangeLock());
   bool duplicate = false;
   std::vector<PX_ITEM_DEF> logical;
-  std::vector<PX_ITEM_DEF> replaced_physical;
-  std::vector<PX_ITEM_DEF> replaced_logical;
+  TakenRecords replaced;
   {
     std::lock_guard<std::mutex> hold(ListLock());
     const std::u16string container = ContainerOf(record);
@@ -180,57 +206,53 @@ uint32_t AddDevice(PX_ITEM_DEF& record) {
       DeviceLists& lists = ListsLocked();
       lists.physical.push_back(record);
       lists.containers.push_back(container);
-      logical = DeriveLogicalRecords(record);
+      buffers.unique_id = record.unique_id;
+      lists.buffers.push_back(std::move(buffers));
+      logical = DeriveLogicalRecords(record, &lists.buffers);
       lists.logical.insert(lists.logical.end(), logical.begin(), logical.end());
     }
-    if (!replace.empty()) TakeOutLocked(replace, replaced_physical, replaced_logical);
+    if (!replace.empty()) TakeOutLocked(replace, replaced);
   }
   if (duplicate) {
     change.unlock();
-    std::vector<PX_ITEM_DEF> own{record};
-    std::vector<PX_ITEM_DEF> none;
-    ReleaseRecords(own, none);
+    replaced.buffers.push_back(std::move(buffers));
+    Release(replaced);
     record.buffer_a = record.buffer_b = record.gaming_data = nullptr;
     return 0;
   }
   if (ArrivalListener listener = g_arrival_listener.load()) listener(record);
-  RaiseRemoved(replaced_physical, replaced_logical);
+  RaiseRemoved(replaced);
   RaiseAdded(record, logical);
   change.unlock();
-  ReleaseRecords(replaced_physical, replaced_logical);
+  Release(replaced);
   return record.unique_id;
 }
 
 bool RemoveDevice(std::u16string_view path, uint32_t listed_before) {
-  std::vector<PX_ITEM_DEF> physical;
-  std::vector<PX_ITEM_DEF> logical;
+  TakenRecords taken;
   {
     std::lock_guard<std::mutex> change(ChangeLock());
     {
       std::lock_guard<std::mutex> hold(ListLock());
-      TakeOutLocked(path, physical, logical, listed_before);
+      TakeOutLocked(path, taken, listed_before);
     }
-    RaiseRemoved(physical, logical);
+    RaiseRemoved(taken);
   }
-  ReleaseRecords(physical, logical);
+  Release(taken);
   TellDeparture();
-  return !physical.empty();
+  return !taken.physical.empty();
 }
 
 void ClearDevices() {
-  DeviceLists taken;
+  TakenRecords taken;
   {
     std::lock_guard<std::mutex> hold(ListLock());
-    std::swap(taken, ListsLocked());
+    DeviceLists& lists = ListsLocked();
+    taken.buffers = std::move(lists.buffers);
+    lists = DeviceLists{};
   }
-  ReleaseRecords(taken.physical, taken.logical);
+  Release(taken);
   TellDeparture();
-}
-
-void ReleaseRecords(std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical) {
-  std::lock_guard<std::mutex> hold(OperationLock());
-  for (PX_ITEM_DEF& record : physical) FreePhysicalBuffers(record);
-  for (PX_ITEM_DEF& record : logical) FreeLogicalBuffers(record);
 }
 
 int FindByPathLocked(std::u16string_view path, uint32_t unique_id) {

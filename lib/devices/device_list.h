@@ -11,13 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/records.h"
 #include "pxlib.h"
 
 namespace px::devices {
 
 // Held for a whole enumeration, so that two never overlap.
 std::mutex& EnumerationLock();
-// Serialises the device commands of exports and the refresh pass. Owned buffers of
+// Serialises the device commands of exports and the refresh pass. The buffers of
 // records are freed only under it, so an operation holding it may use them.
 std::mutex& OperationLock();
 // Guards both lists.
@@ -29,6 +30,8 @@ struct DeviceLists {
   // The container identifier of each physical record, in the same order (empty: none),
   // as the container map held it when the record was added.
   std::vector<std::u16string> containers;
+  // The buffers the listed records point at, each named by its record's identifier.
+  std::vector<DeviceBuffers> buffers;
 };
 // Read and write only with ListLock() held.
 DeviceLists& ListsLocked();
@@ -44,9 +47,10 @@ void SetArrivalListener(ArrivalListener listener);
 using DepartureListener = void (*)();
 void SetDepartureListener(DepartureListener listener);
 
-// Adds a probe's filled record (see the notes in the source); returns its unique
-// identifier, or 0 when it duplicates a listed device (its buffers are then freed).
-uint32_t AddDevice(PX_ITEM_DEF& record);
+// Adds a probe's filled record with the buffers it points at (see the notes in the
+// source); returns its unique identifier, or 0 when it duplicates a listed device (its
+// buffers are then freed and its pointers cleared).
+uint32_t AddDevice(PX_ITEM_DEF& record, DeviceBuffers buffers = {});
 
 // Removes the physical record with exactly this (lower-case) path and its logical
 // records; raises events 2 and 3. False when no record had the path. Records whose
@@ -73,8 +77,5 @@ int PhysicalCount();
 int LogicalCount();
 // The path of physical record `index`; empty when out of range.
 std::u16string PathAt(int index);
-
-// Frees what records taken out of the lists own, under the device-operation lock.
-void ReleaseRecords(std::vector<PX_ITEM_DEF>& physical, std::vector<PX_ITEM_DEF>& logical);
 
 }  // namespace px::devices

@@ -11,15 +11,10 @@ constexpr uint32_t kUniqueIdStep = 10;
 
 std::atomic<uint32_t> g_next_unique_id{kFirstUniqueId};
 
-uint8_t* ZeroedBuffer(uint32_t size) {
-  auto* buffer = new uint8_t[size];
-  std::memset(buffer, 0, size);
-  return buffer;
-}
-
-void Release(uint8_t*& buffer) {
-  delete[] buffer;
-  buffer = nullptr;
+// Replaces `owner` with a zeroed buffer of `size` bytes and returns it.
+uint8_t* Zeroed(std::unique_ptr<uint8_t[]>& owner, uint32_t size) {
+  owner = std::make_unique<uint8_t[]>(size);
+  return owner.get();
 }
 
 // A paired mouse's record speaks through the receiver's TX operations.
@@ -48,31 +43,14 @@ uint32_t NextUniqueId() { return g_next_unique_id.fetch_add(kUniqueIdStep); }
 
 uint32_t UpcomingUniqueId() { return g_next_unique_id.load(); }
 
-void AllocateWorkBuffers(PX_ITEM_DEF& record, uint32_t size) {
-  Release(record.buffer_a);
-  Release(record.buffer_b);
-  record.buffer_a = ZeroedBuffer(size);
-  record.buffer_b = ZeroedBuffer(size);
+void DeviceBuffers::AllocateWork(PX_ITEM_DEF& record, uint32_t size) {
+  record.buffer_a = Zeroed(a_, size);
+  record.buffer_b = Zeroed(b_, size);
 }
 
-void AllocateGamingData(PX_ITEM_DEF& record) {
-  Release(record.gaming_data);
-  record.gaming_data = ZeroedBuffer(kGamingDataSize);
-}
+void DeviceBuffers::AllocateGaming(PX_ITEM_DEF& record) { record.gaming_data = Zeroed(gaming_, kGamingDataSize); }
 
-void FreePhysicalBuffers(PX_ITEM_DEF& record) {
-  Release(record.buffer_a);
-  Release(record.buffer_b);
-  Release(record.gaming_data);
-}
-
-void FreeLogicalBuffers(PX_ITEM_DEF& record) {
-  if (record.tx_index == 0) return;
-  Release(record.buffer_a);
-  Release(record.buffer_b);
-}
-
-std::vector<PX_ITEM_DEF> DeriveLogicalRecords(const PX_ITEM_DEF& physical) {
+std::vector<PX_ITEM_DEF> DeriveLogicalRecords(const PX_ITEM_DEF& physical, std::vector<DeviceBuffers>* paired_buffers) {
   std::vector<PX_ITEM_DEF> logical;
   for (int slot = 0; slot < kSlots; ++slot) {
     const uint8_t* bytes = physical.slots[slot].bytes;
@@ -86,8 +64,9 @@ std::vector<PX_ITEM_DEF> DeriveLogicalRecords(const PX_ITEM_DEF& physical) {
       record.model_id = bytes[2];
       record.slot_extra = bytes[6];
       UseTxOperations(record.operations);
-      record.buffer_a = ZeroedBuffer(kParBufferSize);
-      record.buffer_b = ZeroedBuffer(kParBufferSize);
+      DeviceBuffers& owned = paired_buffers->emplace_back();
+      owned.unique_id = record.unique_id;
+      owned.AllocateWork(record, kParBufferSize);
     }
     logical.push_back(record);
   }

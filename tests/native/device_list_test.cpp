@@ -247,6 +247,42 @@ TEST_F(DeviceListTest, RemovalRaisesTwoThenThreeForEachLogicalRecord) {
   EXPECT_EQ(EventLines().size(), lines.size());
 }
 
+// The identifiers whose buffers the list keeps, in no particular order.
+std::multiset<uint32_t> BufferOwners() {
+  std::lock_guard<std::mutex> hold(devices::ListLock());
+  std::multiset<uint32_t> owners;
+  for (const devices::DeviceBuffers& buffers : devices::ListsLocked().buffers) owners.insert(buffers.unique_id);
+  return owners;
+}
+
+TEST_F(DeviceListTest, TheListKeepsTheBuffersOfItsRecordsUntilTheyLeave) {
+  Attach<sim::VirtualPar2403>(HidPath(1), u"", ReceiverWithSlots({1, 3}));
+  Attach<sim::VirtualPar2403>(HidPath(2), u"", ReceiverWithSlots({2}));
+  Enumerate();
+  ASSERT_EQ(PX_GetDeviceCount(), 2);
+  // Probes run in parallel: the list's order is the order they finished in.
+  const PX_ITEM_DEF first = devices::PhysicalByPath(devices::LowerCase(HidPath(1)));
+  const PX_ITEM_DEF second = devices::PhysicalByPath(devices::LowerCase(HidPath(2)));
+  const uint32_t a = first.unique_id;
+  const uint32_t b = second.unique_id;
+  EXPECT_EQ(BufferOwners(), (std::multiset<uint32_t>{a, a + 1, a + 3, b, b + 2}));
+  for (uint32_t paired : {a + 1, a + 3, b + 2}) EXPECT_NE(PX_GetDeviceLogicInfoByUinqueID(paired).buffer_a, nullptr);
+
+  // A duplicate's own buffers are freed and its pointers cleared; the list keeps its own.
+  PX_ITEM_DEF duplicate = second;
+  devices::DeviceBuffers offered;
+  offered.AllocateWork(duplicate, devices::kParBufferSize);
+  EXPECT_EQ(devices::AddDevice(duplicate, std::move(offered)), 0u);
+  EXPECT_EQ(duplicate.buffer_a, nullptr);
+  EXPECT_EQ(duplicate.buffer_b, nullptr);
+  EXPECT_EQ(BufferOwners(), (std::multiset<uint32_t>{a, a + 1, a + 3, b, b + 2}));
+
+  ASSERT_TRUE(devices::RemoveDevice(devices::LowerCase(HidPath(1))));
+  EXPECT_EQ(BufferOwners(), (std::multiset<uint32_t>{b, b + 2}));
+  devices::ClearDevices();
+  EXPECT_EQ(BufferOwners(), std::multiset<uint32_t>{});
+}
+
 TEST_F(DeviceListTest, ARemovalNotificationNeverWaitsForDeviceWork) {
   Attach<sim::VirtualPar2403>(HidPath(1), u"", ReceiverWithSlots({2}));
   Enumerate();

@@ -12,8 +12,8 @@
 
 #include "device_fixture.h"
 #include "devices/enumeration.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "devices/operations/device_lock.h"
-#include "devices/protocols/par2403_frames.h"
 
 namespace px::test {
 namespace {

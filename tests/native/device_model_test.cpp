@@ -95,8 +95,9 @@ TEST(LogicalRecordTest, SlotZeroAndEveryPairedSlot) {
   physical.model_id = 9;
   physical.operations.refresh = Op;
   physical.operations.tx_set_pc_index = TxSetPc;
-  devices::AllocateWorkBuffers(physical, devices::kParBufferSize);
-  devices::AllocateGamingData(physical);
+  devices::DeviceBuffers owned;
+  owned.AllocateWork(physical, devices::kParBufferSize);
+  owned.AllocateGaming(physical);
   physical.slots[0].bytes[5] = 0x50;
   for (int slot : {1, 3}) {
     physical.slots[slot].bytes[0] = 1;
@@ -104,7 +105,8 @@ TEST(LogicalRecordTest, SlotZeroAndEveryPairedSlot) {
     physical.slots[slot].bytes[5] = static_cast<uint8_t>(0x50 + slot);
     physical.slots[slot].bytes[6] = static_cast<uint8_t>(0x60 + slot);
   }
-  std::vector<PX_ITEM_DEF> logical = devices::DeriveLogicalRecords(physical);
+  std::vector<devices::DeviceBuffers> paired;
+  std::vector<PX_ITEM_DEF> logical = devices::DeriveLogicalRecords(physical, &paired);
   ASSERT_EQ(logical.size(), 3u);
   EXPECT_EQ(logical[0].unique_id, 40u);
   EXPECT_EQ(logical[1].unique_id, 41u);
@@ -126,11 +128,11 @@ TEST(LogicalRecordTest, SlotZeroAndEveryPairedSlot) {
   EXPECT_EQ(logical[2].gaming_data, nullptr);
   EXPECT_EQ(logical[2].operations.refresh, nullptr);
   EXPECT_EQ(logical[2].operations.set_pc_index, TxSetPc);
-  for (PX_ITEM_DEF& record : logical) devices::FreeLogicalBuffers(record);
-  EXPECT_EQ(logical[0].buffer_a, physical.buffer_a);  // shared: left to the physical record
-  EXPECT_EQ(logical[2].buffer_a, nullptr);
-  devices::FreePhysicalBuffers(physical);
-  EXPECT_EQ(physical.gaming_data, nullptr);
+  EXPECT_NE(logical[1].buffer_a, logical[2].buffer_a);
+  // Each paired slot's buffers are owned for that slot's record; slot 0 owns none.
+  ASSERT_EQ(paired.size(), 2u);
+  EXPECT_EQ(paired[0].unique_id, 41u);
+  EXPECT_EQ(paired[1].unique_id, 43u);
 }
 
 TEST(NameTableTest, RowsAndBounds) {

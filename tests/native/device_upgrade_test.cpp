@@ -14,10 +14,10 @@
 #include "core/host_events.h"
 #include "device_fixture.h"
 #include "devices/enumeration.h"
-#include "devices/workers.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "devices/firmware/firmware_container.h"
 #include "devices/firmware/firmware_settings.h"
-#include "devices/protocols/par2403_frames.h"
+#include "devices/workers.h"
 #include "firmware_images.h"
 #include "os/sim/sim_prompt.h"
 

@@ -5,7 +5,13 @@
 
 #include "device_fixture.h"
 #include "devices/bluetooth_names.h"
-#include "devices/protocols/exchange.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/ait/ait_exchange.h"
+#include "devices/families/gaming/gaming_exchange.h"
+#include "devices/families/loyal/loyal_exchange.h"
+#include "devices/families/muchip/muchip_exchange.h"
+#include "devices/families/par2403/par2403_exchange.h"
+#include "devices/families/par2801/par2801_exchange.h"
 #include "devices/transport.h"
 
 namespace px::test {

@@ -6,8 +6,11 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "device_fixture.h"
+#include "devices/families/family_table.h"
+#include "devices/operations/family_operations.h"
 #include "devices/probes/probe_chain.h"
 #include "devices/record_text.h"
 
@@ -144,6 +147,45 @@ TEST_F(FamilyOperationsTest, PairedMiceSpeakThroughTheReceiversTxEntries) {
   EXPECT_EQ(Installed(mouse.operations), paired);
   EXPECT_EQ(mouse.operations.read_eeprom, receiver.operations.tx_read_eeprom);
   EXPECT_EQ(mouse.operations.set_button_mask, receiver.operations.tx_set_button_mask);
+}
+
+// Every family code the interface names, written out here: each has exactly one family
+// in the table, so that its records get that family's operations.
+TEST(FamilyTableTest, EveryFamilyCodeHasExactlyOneFamily) {
+  const int codes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 250, 254};
+  for (int code : codes) {
+    SCOPED_TRACE(code);
+    std::vector<std::string> owners;
+    for (const devices::FamilyDescriptor* family : devices::Families()) {
+      for (int owned : family->codes) {
+        if (owned == code) owners.push_back(family->name);
+      }
+    }
+    ASSERT_EQ(owners.size(), 1u) << ::testing::PrintToString(owners);
+    EXPECT_EQ(devices::FamilyOf(code)->name, owners[0]);
+  }
+}
+
+// Report kinds are told apart by their names in tests and traces: no two alike.
+TEST(FamilyTableTest, EveryReportKindHasItsOwnName) {
+  std::set<std::string> names;
+  for (const devices::FamilyDescriptor* family : devices::Families()) {
+    for (const input::reports::ReportRow& row : family->reports) {
+      EXPECT_FALSE(std::string(row.name).empty()) << family->name;
+      EXPECT_TRUE(names.insert(row.name).second) << row.name;
+    }
+  }
+}
+
+TEST(FamilyTableTest, ARecordOfNoFamilyGetsNoOperations) {
+  for (int code : {0, 18, 249, 255}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(devices::FamilyOf(code), nullptr);
+    PX_ITEM_DEF record{};
+    record.type = code;
+    devices::InstallOperations(record);
+    EXPECT_EQ(Installed(record.operations), Names{});
+  }
 }
 
 }  // namespace

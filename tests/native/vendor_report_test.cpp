@@ -4,6 +4,11 @@
 #include <functional>
 
 #include "actions/action_state.h"
+#include "devices/families/ait/ait_report_frames.h"
+#include "devices/families/loyal/loyal_report_frames.h"
+#include "devices/families/par2403/par2403_report_frames.h"
+#include "devices/families/report7/report7_report_frames.h"
+#include "devices/families/signature33/signature33_report_frames.h"
 #include "devices/operations/device_lock.h"
 #include "input/reports/device_jobs.h"
 #include "input/reports/report_dispatch.h"
@@ -17,7 +22,6 @@
 namespace px::test {
 namespace {
 
-using input::reports::ReportKind;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using namespace input::reports;
@@ -249,39 +253,39 @@ TEST_F(VendorReportParserTest, ClassifiesInTableOrder) {
     const char* what;
     std::u16string name;
     std::vector<uint8_t> report;
-    ReportKind kind;
+    std::string_view kind;
   } cases[] = {
-      {"loyal link", unknown, LoyalReport(kLoyalLink, 1), ReportKind::kLoyalLink},
-      {"loyal unlink", unknown, LoyalReport(kLoyalLink, 0), ReportKind::kLoyalUnlink},
-      {"loyal buttons", report7, LoyalReport(kLoyalButtons, 1), ReportKind::kLoyalButtons},
-      {"loyal, bad checksum", report7, bad_loyal, ReportKind::kNone},
+      {"loyal link", unknown, LoyalReport(kLoyalLink, 1), "loyal link"},
+      {"loyal unlink", unknown, LoyalReport(kLoyalLink, 0), "loyal unlink"},
+      {"loyal buttons", report7, LoyalReport(kLoyalButtons, 1), "loyal buttons"},
+      {"loyal, bad checksum", report7, bad_loyal, ""},
       {"keep-alive", report7, Sealed({kReport7Id, 0xFF, 0xFF, 0x0C, 0x12}, kReport7Size),
-       ReportKind::kReport7KeepAlive},
+       "report7 keep-alive"},
       {"keep-alive, unknown sender", unknown, Sealed({kReport7Id, 0xFF, 0xFF, 0x0C, 0x12}, kReport7Size),
-       ReportKind::kNone},
-      {"report-7 status", report7, Sealed({kReport7Id, 0xFE, 0xFD, 1, 2}, kReport7Size), ReportKind::kReport7Status},
-      {"report-7 buttons", report7, Sealed({kReport7Id, 1, 0, 0}, kReport7Size), ReportKind::kReport7Buttons},
-      {"report-7, bad checksum", report7, bad_report7, ReportKind::kNone},
-      {"report-7, 9 bytes", report7, Sealed({kReport7Id, 1}, 9), ReportKind::kNone},
-      {"PAR2403 receiver", unknown, Par2403Report(1, kPar2403Buttons, 1), ReportKind::kPar2403Receiver},
-      {"PAR2403 mouse", unknown, Sealed({0, kPar2403Mark, 16}, kPar2403Size), ReportKind::kPar2403Mouse},
-      {"PAR2403 other", unknown, Sealed({0, kPar2403Mark, 3}, kPar2403Size), ReportKind::kPar2403Other},
-      {"long status", par2801, Sealed({6, kLongDpi, 1}, 16), ReportKind::kLongStatus},
-      {"long, unknown sender", unknown, Sealed({6, kLongDpi, 1}, 16), ReportKind::kNone},
+       ""},
+      {"report-7 status", report7, Sealed({kReport7Id, 0xFE, 0xFD, 1, 2}, kReport7Size), "report7 status"},
+      {"report-7 buttons", report7, Sealed({kReport7Id, 1, 0, 0}, kReport7Size), "report7 buttons"},
+      {"report-7, bad checksum", report7, bad_report7, ""},
+      {"report-7, 9 bytes", report7, Sealed({kReport7Id, 1}, 9), ""},
+      {"PAR2403 receiver", unknown, Par2403Report(1, kPar2403Buttons, 1), "par2403 receiver"},
+      {"PAR2403 mouse", unknown, Sealed({0, kPar2403Mark, 16}, kPar2403Size), "par2403 mouse"},
+      {"PAR2403 other", unknown, Sealed({0, kPar2403Mark, 3}, kPar2403Size), "par2403 other"},
+      {"long status", par2801, Sealed({6, kLongDpi, 1}, 16), "long status"},
+      {"long, unknown sender", unknown, Sealed({6, kLongDpi, 1}, 16), ""},
       {"AIT-marked, zero XOR, long, listed", par2801, Sealed({0, kAitMark, kAitButtons, 1}, 18),
-       ReportKind::kLongStatus},
-      {"AIT-marked, zero XOR, long, unknown", unknown, Sealed({0, kAitMark, kAitButtons, 1}, 18), ReportKind::kNone},
-      {"AIT buttons, zero XOR, short", par2801, Sealed({0, kAitMark, kAitButtons, 1}, 8), ReportKind::kAitButtons},
-      {"AIT buttons", unknown, AitButtons(1, 5), ReportKind::kAitButtons},
-      {"AIT buttons, 5 bytes", unknown, {0, kAitMark, kAitButtons, 1, 0}, ReportKind::kNone},
-      {"AIT status, not AIT", par2801, {0, kAitMark, kAitStatus, 0, 0, 0, 0, 0, 0, 0, 1}, ReportKind::kNone},
-      {"AIT byte buttons", unknown, {0, kAitMark, kAitByteButtons, 1, 0, 0, 0, 0}, ReportKind::kAitByteButtons},
-      {"AIT byte buttons, 7 bytes", unknown, {0, kAitMark, kAitByteButtons, 1, 0, 0, 0}, ReportKind::kNone},
-      {"signature-33", unknown, Signature33(1), ReportKind::kSignature33Buttons},
+       "long status"},
+      {"AIT-marked, zero XOR, long, unknown", unknown, Sealed({0, kAitMark, kAitButtons, 1}, 18), ""},
+      {"AIT buttons, zero XOR, short", par2801, Sealed({0, kAitMark, kAitButtons, 1}, 8), "ait buttons"},
+      {"AIT buttons", unknown, AitButtons(1, 5), "ait buttons"},
+      {"AIT buttons, 5 bytes", unknown, {0, kAitMark, kAitButtons, 1, 0}, ""},
+      {"AIT status, not AIT", par2801, {0, kAitMark, kAitStatus, 0, 0, 0, 0, 0, 0, 0, 1}, ""},
+      {"AIT byte buttons", unknown, {0, kAitMark, kAitByteButtons, 1, 0, 0, 0, 0}, "ait byte buttons"},
+      {"AIT byte buttons, 7 bytes", unknown, {0, kAitMark, kAitByteButtons, 1, 0, 0, 0}, ""},
+      {"signature-33", unknown, Signature33(1), "signature33 buttons"},
       {"report-7 long", report7, std::vector<uint8_t>{kReport7Id, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
                                                       17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32,
                                                       33, 34},
-       ReportKind::kReport7Long},
+       "report7 long"},
   };
   for (const Case& c : cases) {
     VendorReport report;

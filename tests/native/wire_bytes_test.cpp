@@ -208,7 +208,6 @@ TEST_F(WireBytesTest, VendorReportsAreTakenForTheseKinds) {
   Attach<sim::VirtualReport7>(HidPath(1), u"{c1}");
   Attach<sim::VirtualPar2801>(HidPath(2), u"{c2}");
   devices::RunFullEnumeration();
-  using input::reports::ReportKind;
   const std::u16string report7 = HidPath(1);
   const std::u16string listed = HidPath(2);
   const std::u16string unknown = u"\\\\?\\HID#VID_1111&PID_2222#9&99&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
@@ -218,33 +217,33 @@ TEST_F(WireBytesTest, VendorReportsAreTakenForTheseKinds) {
     const char* name;
     std::u16string sender;
     Bytes report;
-    ReportKind kind;
+    std::string_view kind;
   } cases[] = {
-      {"loyal link", unknown, LoyalLast({0xBB, 0x03, 0x01}, 9), ReportKind::kLoyalLink},
-      {"loyal unlink", unknown, LoyalLast({0xBB, 0x03, 0x00}, 9), ReportKind::kLoyalUnlink},
-      {"loyal buttons", unknown, LoyalLast({0xBB, 0x04, 0x01}, 8), ReportKind::kLoyalButtons},
-      {"loyal, 7 bytes", unknown, LoyalLast({0xBB, 0x04, 0x01}, 7), ReportKind::kNone},
-      {"loyal, plain XOR", unknown, XorLast({0xBB, 0x04, 0x01}, 9), ReportKind::kNone},
-      {"report-7 keep-alive", report7, XorLast({0x07, 0xFF, 0xFF, 0x0C, 0x12}, 8), ReportKind::kReport7KeepAlive},
-      {"report-7 status", report7, XorLast({0x07, 0xFE, 0xFD, 0x01, 0x02}, 8), ReportKind::kReport7Status},
-      {"report-7 buttons", report7, XorLast({0x07, 0x01, 0x00, 0x05}, 8), ReportKind::kReport7Buttons},
-      {"report-7 buttons, bad checksum", report7, bad_report7, ReportKind::kNone},
-      {"report-7 long", report7, Report({0x07, 0x01, 0x55}, 35), ReportKind::kReport7Long},
+      {"loyal link", unknown, LoyalLast({0xBB, 0x03, 0x01}, 9), "loyal link"},
+      {"loyal unlink", unknown, LoyalLast({0xBB, 0x03, 0x00}, 9), "loyal unlink"},
+      {"loyal buttons", unknown, LoyalLast({0xBB, 0x04, 0x01}, 8), "loyal buttons"},
+      {"loyal, 7 bytes", unknown, LoyalLast({0xBB, 0x04, 0x01}, 7), ""},
+      {"loyal, plain XOR", unknown, XorLast({0xBB, 0x04, 0x01}, 9), ""},
+      {"report-7 keep-alive", report7, XorLast({0x07, 0xFF, 0xFF, 0x0C, 0x12}, 8), "report7 keep-alive"},
+      {"report-7 status", report7, XorLast({0x07, 0xFE, 0xFD, 0x01, 0x02}, 8), "report7 status"},
+      {"report-7 buttons", report7, XorLast({0x07, 0x01, 0x00, 0x05}, 8), "report7 buttons"},
+      {"report-7 buttons, bad checksum", report7, bad_report7, ""},
+      {"report-7 long", report7, Report({0x07, 0x01, 0x55}, 35), "report7 long"},
       {"PAR2403 receiver 14", unknown, XorLast({0x00, 0xFD, 0x2E, 0x21, 0, 0, 0x01, 0x01}, 33),
-       ReportKind::kPar2403Receiver},
+       "par2403 receiver"},
       {"PAR2403 receiver 15", unknown, XorLast({0x00, 0xFD, 0x2F, 0x21, 0, 0, 0x01, 0x01}, 33),
-       ReportKind::kPar2403Receiver},
+       "par2403 receiver"},
       {"PAR2403 mouse 16", unknown, XorLast({0x00, 0xFD, 0x10, 0x21, 0, 0, 0x04, 0x01}, 33),
-       ReportKind::kPar2403Mouse},
-      {"PAR2403 other kind", unknown, XorLast({0x00, 0xFD, 0x03}, 33), ReportKind::kPar2403Other},
-      {"PAR2403 mark, 32 bytes", listed, XorLast({0x00, 0xFD, 0x2E}, 32), ReportKind::kLongStatus},
-      {"long DPI status", listed, XorLast({0x06, 0x0C, 0x01, 0x10, 0x10, 0x01}, 13), ReportKind::kLongStatus},
-      {"long, 12 bytes", listed, XorLast({0x06, 0x0C, 0x01}, 12), ReportKind::kNone},
+       "par2403 mouse"},
+      {"PAR2403 other kind", unknown, XorLast({0x00, 0xFD, 0x03}, 33), "par2403 other"},
+      {"PAR2403 mark, 32 bytes", listed, XorLast({0x00, 0xFD, 0x2E}, 32), "long status"},
+      {"long DPI status", listed, XorLast({0x06, 0x0C, 0x01, 0x10, 0x10, 0x01}, 13), "long status"},
+      {"long, 12 bytes", listed, XorLast({0x06, 0x0C, 0x01}, 12), ""},
       {"signature-33 buttons", unknown, Report({0x00, 0x0C, 0x12, 0x03, 0x05, 0x01, 0x77}, 33),
-       ReportKind::kSignature33Buttons},
-      {"AIT buttons", unknown, Report({0x00, 0x12, 0x14, 0x01, 0x00, 0x08}, 18), ReportKind::kAitButtons},
+       "signature33 buttons"},
+      {"AIT buttons", unknown, Report({0x00, 0x12, 0x14, 0x01, 0x00, 0x08}, 18), "ait buttons"},
       {"AIT byte buttons", unknown, Report({0x00, 0x12, 0x12, 0x01, 0x00, 0x00, 0x00, 0x07}, 8),
-       ReportKind::kAitByteButtons},
+       "ait byte buttons"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

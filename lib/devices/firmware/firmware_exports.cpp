@@ -7,70 +7,27 @@
 #include "devices/device_list.h"
 #include "devices/firmware/firmware_container.h"
 #include "devices/firmware/firmware_identity.h"
-#include "devices/firmware/loaders.h"
+#include "devices/firmware/firmware_settings.h"
+#include "devices/firmware/upgrade_operations.h"
 #include "devices/workers.h"
 
 namespace px::devices::firmware {
 namespace {
 
-constexpr size_t kMaxPath = 2048;
 // A copy of a host's buffer never needs more than the largest container and one byte
 // (which makes the image too large).
 constexpr uint32_t kLargestCopy = kContainerHeaderSize + kImageCapacity + 1;
 constexpr uint32_t kGamingFileLimit = 32 * 1024;
 constexpr uint32_t kGamingLengthCap = 22784;
 
-template <LoaderFactory make_loader>
-int UpgradeFile(uint32_t unique_id, const PX_CHAR* path, int option, int) {
-  const std::u16string name = core::TextFrom(path, kMaxPath);
-  return RunUpgrade(
-      unique_id, [&](FirmwareImage* image) { return ReadFirmwareFile(name, ConfiguredKey(), image); }, option,
-      make_loader);
-}
-
-template <LoaderFactory make_loader>
-int UpgradeData(uint32_t unique_id, const uint8_t* data, uint32_t length, int option, int) {
-  return RunUpgrade(
-      unique_id, [&](FirmwareImage* image) { return ReadFirmware(data, length, ConfiguredKey(), image); }, option,
-      make_loader);
-}
-
 }  // namespace
-
-void InstallUpgradeOperations(PX_ITEM_DEF& record) {
-  PX_DEVICE_OPERATIONS& operations = record.operations;
-  switch (record.type) {
-    case PX_FAMILY_PAR2801:
-    case PX_FAMILY_PAR2801_B:
-    case PX_FAMILY_PAR2801_C:
-    case PX_FAMILY_PAR2801_D:
-      operations.upgrade_file = UpgradeFile<MakePar2801Loader>;
-      operations.upgrade_data = UpgradeData<MakePar2801Loader>;
-      break;
-    case PX_FAMILY_AIT:
-      operations.upgrade_file = UpgradeFile<MakeAitLoader>;
-      operations.upgrade_data = UpgradeData<MakeAitLoader>;
-      break;
-    case PX_FAMILY_PAR2403_RX:
-    case PX_FAMILY_PAR2403_RX_B:
-      operations.tx_upgrade_file = UpgradeFile<MakePairedMouseLoader>;
-      operations.tx_upgrade_data = UpgradeData<MakePairedMouseLoader>;
-      operations.upgrade_file = UpgradeFile<MakePar2403Loader>;
-      operations.upgrade_data = UpgradeData<MakePar2403Loader>;
-      break;
-    case PX_FAMILY_PAR2403_MOUSE:  // a file only
-      operations.upgrade_file = UpgradeFile<MakePar2403Loader>;
-      break;
-    default:
-      break;
-  }
-}
 
 PX_FIRMWARE_DEF GamingFirmwareInfo(const PX_CHAR* path) {
   FirmwareImage image;
   // A gaming firmware file is at most 32 KB, container header included; a longer one
   // is refused, never read in part.
-  const LoadResult loaded = ReadFirmwareFile(core::TextFrom(path, kMaxPath), ConfiguredKey(), &image, kGamingFileLimit);
+  const LoadResult loaded =
+      ReadFirmwareFile(core::TextFrom(path, kMaxFirmwarePath), ConfiguredKey(), &image, kGamingFileLimit);
   if (loaded != LoadResult::kLoaded) {
     PX_FIRMWARE_DEF none{};
     none.no_identification = 1;
@@ -102,7 +59,7 @@ PXLIB_API int PX_UpgradeFirmware(uint32_t unique_id, const PX_CHAR* path, int op
   const auto upgrade = record.operations.upgrade_file;
   if (record.unique_id == 0 || upgrade == nullptr || path == nullptr) return 0;
   std::vector<PX_CHAR> copy;
-  for (char16_t c : px::core::TextFrom(path, fw::kMaxPath)) copy.push_back(static_cast<PX_CHAR>(c));
+  for (char16_t c : px::core::TextFrom(path, fw::kMaxFirmwarePath)) copy.push_back(static_cast<PX_CHAR>(c));
   copy.push_back(0);
   const bool started = px::devices::StartWorker([unique_id, upgrade, copy = std::move(copy), option, option2] {
     upgrade(unique_id, copy.data(), option, option2);

@@ -18,6 +18,12 @@ bool OpenSession(uint32_t unique_id, int mode, DeviceSession* session) {
   return session->device != nullptr;
 }
 
+std::vector<uint8_t> ReportOfLength(os::HidDevice& device, uint16_t os::HidCaps::*kind, size_t frame_bytes) {
+  os::HidCaps caps;
+  if (!device.Caps(&caps) || caps.*kind < 1 + frame_bytes) return {};
+  return std::vector<uint8_t>(caps.*kind, 0);
+}
+
 void PutBytes(uint8_t* command, std::initializer_list<uint8_t> bytes) {
   PutBytes(command, bytes.begin(), bytes.size());
 }

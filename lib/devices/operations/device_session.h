@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "os/hid.h"
 #include "pxlib.h"
@@ -30,6 +31,11 @@ bool OpenSession(uint32_t unique_id, int mode, DeviceSession* session);
 // Writes `bytes` into a command report from byte 1 on; the rest stays as it was.
 void PutBytes(uint8_t* command, std::initializer_list<uint8_t> bytes);
 void PutBytes(uint8_t* command, const uint8_t* bytes, size_t count);
+
+// A zeroed report of the interface's length of its kind (`&os::HidCaps::output_length`
+// or `feature_length`), as the system takes no other length; empty when the device
+// gives none or one too short for `frame_bytes` bytes after the identifier.
+std::vector<uint8_t> ReportOfLength(os::HidDevice& device, uint16_t os::HidCaps::*kind, size_t frame_bytes);
 
 template <size_t N>
 void PutFrame(uint8_t* command, const uint8_t (&bytes)[N]) {

@@ -5,13 +5,15 @@
 #include <mutex>
 
 #include "devices/device_list.h"
+#include "devices/exchange/exchange.h"
+#include "devices/families/par2403/par2403_exchange.h"
+#include "devices/families/par2403/par2403_frames.h"
+#include "devices/families/par2403/par2403_link.h"
+#include "devices/families/par2801/par2801_exchange.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/operations/device_lock.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/report_interval.h"
-#include "devices/operations/par2403_link.h"
-#include "devices/protocols/exchange.h"
-#include "devices/protocols/par2403_frames.h"
-#include "devices/protocols/par2801_frames.h"
 #include "devices/transport.h"
 
 namespace px::devices {

@@ -1,29 +1,24 @@
-// The probe chain: the twelve probes in their fixed order, until one claims the path.
+// The probe chain: each family's probe in the family table's order, until one
+// claims the path.
 #include "devices/probes/probe_chain.h"
 
 #include <exception>
 
-#include "devices/probes/probe_session.h"
+#include "devices/families/family_table.h"
 
 namespace px::devices {
-namespace {
 
-using Probe = bool (*)(const std::u16string& path);
-
-constexpr Probe kProbes[] = {
-    ProbeLoyal,   ProbeSignature33, ProbeAit,     ProbeMosart, ProbeGaming,   ProbeG4,
-    ProbePar2801, ProbePar2403,     ProbeReport7, ProbeMuchip, ProbeKeyboard, ProbeGenericMouse,
-};
-
-}  // namespace
+bool RunProbe(const FamilyDescriptor& family, const std::u16string& path) {
+  try {
+    return family.probe(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 bool RunProbeChain(const std::u16string& path) {
-  for (Probe probe : kProbes) {
-    try {
-      if (probe(path)) return true;
-    } catch (const std::exception&) {
-      // A probe that throws passes the interface on, like one that does not know it.
-    }
+  for (const FamilyDescriptor* family : Families()) {
+    if (RunProbe(*family, path)) return true;
   }
   return false;
 }

@@ -1,11 +1,11 @@
 #include "devices/probes/probe_session.h"
 
-#include "devices/operations/family_operations.h"
-
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "devices/device_list.h"
+#include "devices/operations/family_operations.h"
 #include "devices/record_text.h"
 #include "devices/records.h"
 #include "devices/transport.h"
@@ -25,10 +25,7 @@ void ReadInto(ProbeSession& session, os::HidString which, uint32_t bytes, PX_CHA
 
 }  // namespace
 
-ProbeSession::~ProbeSession() {
-  Close();
-  if (!added_) FreePhysicalBuffers(record);
-}
+ProbeSession::~ProbeSession() { Close(); }
 
 bool ProbeSession::Open(const std::u16string& path, int mode, int family, bool presence_test) {
   if (path.size() >= std::size(record.path)) return false;  // a cut path never matches again
@@ -77,9 +74,8 @@ bool ProbeSession::Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool 
 
 bool ProbeSession::Add() {
   Close();
-  added_ = true;
   InstallOperations(record);
-  AddDevice(record);  // a duplicate is claimed too: the chain stops
+  AddDevice(record, std::move(buffers));  // a duplicate is claimed too: the chain stops
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "devices/model_table.h"
+#include "devices/records.h"
 #include "os/hid.h"
 #include "pxlib.h"
 
@@ -31,7 +32,8 @@ class ProbeSession {
   bool ReadIndexedString(uint32_t index, uint8_t* buffer, uint32_t size);
   // The acceptance test with the record's USB identifiers when `with_usb`.
   bool Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool with_usb) const;
-  // Closes the handle and adds the record; true (claimed) unless it is a duplicate.
+  // Closes the handle and adds the record with its buffers; true (claimed) also when it
+  // is a duplicate.
   bool Add();
 
   os::HidDevice& device() { return *device_; }
@@ -40,31 +42,18 @@ class ProbeSession {
   PX_ITEM_DEF record{};
   os::HidCaps caps;
   os::HidAttributes attributes;
+  // What `record` points at; freed with the session unless the record was added.
+  DeviceBuffers buffers;
 
  private:
   void Close();
 
   std::unique_ptr<os::HidDevice> device_;
   std::u16string path_;
-  bool added_ = false;
 };
 
 // A refresh's result: `take` copies the fields the refresh read from `fresh` into the
 // listed physical record with the same identifier, under the device-list lock.
 void StoreRefreshed(const PX_ITEM_DEF& fresh, void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh));
-
-// The probes, in chain order. Each returns true when it claimed the interface.
-bool ProbeLoyal(const std::u16string& path);
-bool ProbeSignature33(const std::u16string& path);
-bool ProbeAit(const std::u16string& path);
-bool ProbeMosart(const std::u16string& path);
-bool ProbeGaming(const std::u16string& path);
-bool ProbeG4(const std::u16string& path);
-bool ProbePar2801(const std::u16string& path);
-bool ProbePar2403(const std::u16string& path);
-bool ProbeReport7(const std::u16string& path);
-bool ProbeMuchip(const std::u16string& path);
-bool ProbeKeyboard(const std::u16string& path);
-bool ProbeGenericMouse(const std::u16string& path);
 
 }  // namespace px::devices

@@ -1,9 +1,13 @@
-// The classification table: the first row whose gate is open and whose kind matches
-// takes the report. Rows gated on the XOR see only reports whose payload XOR is zero;
-// the marker rows after them see the others, and the short ones that no XOR row took.
+// The classification: the gates in turn; within a gate, each family's kinds in the
+// family table's order, then the kinds every listed device sends. The first kind that
+// matches takes the report. Kinds gated on the XOR see only reports whose payload XOR
+// is zero; the marker kinds after them see the others, and the short ones that no XOR
+// kind took.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
+#include "devices/families/family_table.h"
 #include "input/reports/report_frames.h"
 #include "input/reports/report_kinds.h"
 #include "input/reports/report_records.h"
@@ -11,47 +15,62 @@
 namespace px::input::reports {
 namespace {
 
-enum class Gate { kAny, kXorZero, kMarkers };
+constexpr Gate kGates[] = {Gate::kAny, Gate::kXorZero, Gate::kMarkers};
 
-struct Row {
-  ReportKind kind;
-  Gate gate;
-  bool (*matches)(const VendorReport& report);
-  void (*handle)(VendorReport& report);
-};
-
-void Ignore(VendorReport&) {}
-
-constexpr Row kRows[] = {
-    {ReportKind::kLoyalLink, Gate::kAny, IsLoyalLink, HandleLoyalLink},
-    {ReportKind::kLoyalUnlink, Gate::kAny, IsLoyalUnlink, HandleLoyalUnlink},
-    {ReportKind::kLoyalButtons, Gate::kAny, IsLoyalButtons, HandleLoyalButtons},
-    {ReportKind::kReport7KeepAlive, Gate::kXorZero, IsReport7KeepAlive, HandleReport7KeepAlive},
-    {ReportKind::kReport7Status, Gate::kXorZero, IsReport7Status, HandleReport7Status},
-    {ReportKind::kReport7Buttons, Gate::kXorZero, IsReport7Buttons, HandleReport7Buttons},
-    {ReportKind::kPar2403Receiver, Gate::kXorZero, IsPar2403Receiver, HandlePar2403Receiver},
-    {ReportKind::kPar2403Mouse, Gate::kXorZero, IsPar2403Mouse, HandlePar2403Mouse},
-    {ReportKind::kPar2403Other, Gate::kXorZero, IsPar2403Other, Ignore},
-    {ReportKind::kLongStatus, Gate::kXorZero, IsLongStatus, HandleLongStatus},
-    {ReportKind::kSignature33Buttons, Gate::kMarkers, IsSignature33Buttons, HandleSignature33Buttons},
-    {ReportKind::kAitButtons, Gate::kMarkers, IsAitButtons, HandleAitButtons},
-    {ReportKind::kAitStatus, Gate::kMarkers, IsAitStatus, HandleAitStatus},
-    {ReportKind::kAitByteButtons, Gate::kMarkers, IsAitByteButtons, HandleAitByteButtons},
-    {ReportKind::kReport7Long, Gate::kMarkers, IsReport7Long, HandleReport7Long},
+constexpr ReportRow kListedDeviceReports[] = {
+    {"long status", Gate::kXorZero, IsLongStatus, HandleLongStatus},
 };
 
 bool GateOpen(Gate gate, const VendorReport& report) {
   switch (gate) {
-    case Gate::kAny: return true;
-    case Gate::kXorZero: return report.x == 0;
-    case Gate::kMarkers: return report.x != 0 || report.size <= kShortReportMax;
+    case Gate::kAny:
+      return true;
+    case Gate::kXorZero:
+      return report.x == 0;
+    case Gate::kMarkers:
+      return report.x != 0 || report.size <= kShortReportMax;
   }
   return false;
 }
 
-const Row* FindRow(const VendorReport& report) {
-  for (const Row& row : kRows) {
-    if (GateOpen(row.gate, report) && row.matches(report)) return &row;
+constexpr size_t CountRows() {
+  size_t count = std::size(kListedDeviceReports);
+  for (const devices::FamilyDescriptor* family : devices::kFamilies) {
+    count += family->reports.size();
+  }
+  return count;
+}
+
+constexpr void Append(devices::Rows<ReportRow> rows, Gate gate, const ReportRow** ordered, size_t* count) {
+  for (const ReportRow& row : rows) {
+    if (row.gate == gate) ordered[(*count)++] = &row;
+  }
+}
+
+// Every kind in the order the classification tries them, worked out once at compile
+// time: the gates in turn; within a gate the families in table order, then the kinds of
+// every listed device.
+struct OrderedRows {
+  const ReportRow* rows[CountRows()] = {};
+};
+
+constexpr OrderedRows Order() {
+  OrderedRows ordered;
+  size_t count = 0;
+  for (Gate gate : kGates) {
+    for (const devices::FamilyDescriptor* family : devices::kFamilies) {
+      Append(family->reports, gate, ordered.rows, &count);
+    }
+    Append(kListedDeviceReports, gate, ordered.rows, &count);
+  }
+  return ordered;
+}
+
+constexpr OrderedRows kOrderedRows = Order();
+
+const ReportRow* FindRow(const VendorReport& report) {
+  for (const ReportRow* row : kOrderedRows.rows) {
+    if (GateOpen(row->gate, report) && row->matches(report)) return row;
   }
   return nullptr;
 }
@@ -72,15 +91,15 @@ bool OpenReport(const char16_t* name, const uint8_t* bytes, uint32_t size, Vendo
   return true;
 }
 
-ReportKind Classify(const VendorReport& report) {
-  const Row* row = FindRow(report);
-  return row == nullptr ? ReportKind::kNone : row->kind;
+std::string_view Classify(const VendorReport& report) {
+  const ReportRow* row = FindRow(report);
+  return row == nullptr ? std::string_view() : row->name;
 }
 
 void HandleVendorReport(const char16_t* name, const uint8_t* bytes, uint32_t size) {
   VendorReport report;
   if (!OpenReport(name, bytes, size, &report)) return;
-  if (const Row* row = FindRow(report)) row->handle(report);
+  if (const ReportRow* row = FindRow(report)) row->handle(report);
 }
 
 }  // namespace px::input::reports

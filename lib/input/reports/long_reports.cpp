@@ -1,5 +1,5 @@
-// Long reports of listed devices: DPI status, the button word and the firmware-upgrade
-// acknowledgement.
+// Long reports of listed devices: DPI status and the firmware-upgrade acknowledgement;
+// every long report, the button word among them, is handed to the host as event 8.
 #include <atomic>
 
 #include "input/reports/report_dispatch.h"
@@ -53,7 +53,6 @@ void HandleLongStatus(VendorReport& report) {
   if (report[1] == kLongAcknowledge && report[2] == kLongAcknowledge) return Acknowledge(report);
   bool changed = false;
   if (report[1] == kLongDpi) changed = StoreDpiStatus(report);
-  if (report[1] == kLongButtonWord) StorePreviousButtons(ButtonWord::kLongButtons, report.Word(2));
   if (changed) {
     RaiseDeviceChanged(report);
     RaiseLogicalChanged(report);

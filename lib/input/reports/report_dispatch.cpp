@@ -8,11 +8,6 @@
 namespace px::input::reports {
 namespace {
 
-// Written on the raw-input thread only; atomic so that other threads may read them.
-std::atomic<uint32_t> g_previous[static_cast<int>(ButtonWord::kCount)];
-
-std::atomic<uint32_t>& Previous(ButtonWord word) { return g_previous[static_cast<int>(word)]; }
-
 void Raise(int kind, const void* data, const VendorReport& report, uintptr_t word4) {
   core::RaiseHostEvent(HostEvent{kind, reinterpret_cast<uintptr_t>(data),
                                  reinterpret_cast<uintptr_t>(report.packet.device_name), word4});
@@ -20,17 +15,12 @@ void Raise(int kind, const void* data, const VendorReport& report, uintptr_t wor
 
 }  // namespace
 
-uint32_t PreviousButtons(ButtonWord word) { return Previous(word).load(std::memory_order_relaxed); }
-
-void StorePreviousButtons(ButtonWord word, uint32_t buttons) {
-  Previous(word).store(buttons, std::memory_order_relaxed);
-}
-
-void DispatchButtons(ButtonWord word, const TriggerEvent& device, uint32_t buttons, uint8_t code, Changes when) {
+void DispatchButtons(PreviousButtons& previous, const TriggerEvent& device, uint32_t buttons, uint8_t code,
+                     Changes when) {
   TriggerEvent event = device;
   event.hid_down = buttons;
-  event.hid_changed = buttons ^ PreviousButtons(word);
-  StorePreviousButtons(word, buttons);
+  event.hid_changed = buttons ^ previous.Load();
+  previous.Store(buttons);
   if (event.hid_changed != 0 || when == Changes::kAlways) DispatchButtonEvent(event);
   if (code == 0) return;
   TriggerEvent press = device;

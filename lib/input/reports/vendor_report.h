@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "pxlib.h"
 
@@ -22,31 +23,14 @@ struct VendorReport {
   uint32_t Word(uint32_t low) const { return bytes[low] + 256u * bytes[low + 1]; }
 };
 
-enum class ReportKind {
-  kNone,
-  kLoyalLink,
-  kLoyalUnlink,
-  kLoyalButtons,
-  kReport7KeepAlive,
-  kReport7Status,
-  kReport7Buttons,
-  kPar2403Receiver,
-  kPar2403Mouse,
-  kPar2403Other,
-  kLongStatus,
-  kSignature33Buttons,
-  kAitButtons,
-  kAitStatus,
-  kAitByteButtons,
-  kReport7Long,
-};
 
 // Fills the packet of one report from `name` (zero-terminated, already bounded) and
 // looks the sender up. Reports under 2 bytes give false.
 bool OpenReport(const char16_t* name, const uint8_t* bytes, uint32_t size, VendorReport* report);
 
-// The first row of the classification table that the report matches.
-ReportKind Classify(const VendorReport& report);
+// The kind that takes the report: gates in turn, within a gate the families in the
+// family table's order, then the kinds every listed device sends.
+std::string_view Classify(const VendorReport& report);
 
 // Handles one report of `size` bytes from the interface `name`.
 void HandleVendorReport(const char16_t* name, const uint8_t* bytes, uint32_t size);

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 
+#include "devices/families/ait/ait_report_frames.h"
+#include "devices/families/loyal/loyal_report_frames.h"
+#include "devices/families/par2403/par2403_report_frames.h"
+#include "devices/families/report7/report7_report_frames.h"
+#include "devices/families/signature33/signature33_report_frames.h"
 #include "input/reports/report_frames.h"
 #include "os/platform.h"
 #include "os/sim/devices/virtual_devices.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "devices/families/ait/ait_frames.h"
+#include "devices/families/par2403/par2403_frames.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "devices/firmware/firmware_settings.h"
-#include "devices/protocols/ait_frames.h"
-#include "devices/protocols/par2403_frames.h"
-#include "devices/protocols/par2801_frames.h"
 
 namespace px::sim {
 namespace {

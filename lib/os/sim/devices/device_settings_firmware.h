@@ -1,5 +1,5 @@
 // What the virtual AIT, PAR2801 and PAR2403 devices do with the settings, EEPROM and
-// loader frames the library defines for them (devices/protocols/*_frames.h). Each
+// loader frames the library defines for them (devices/families/*/*_frames.h). Each
 // device's Answer hands a command here first; a command these models do not know is
 // left to the device. Setting commands count only between the open and close frames.
 #pragma once
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "devices/protocols/par2403_frames.h"
+#include "devices/families/par2403/par2403_frames.h"
 #include "os/sim/devices/device_loader.h"
 
 namespace px::sim {

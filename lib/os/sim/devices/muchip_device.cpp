@@ -1,12 +1,12 @@
 // The Muchip and Nordic receivers: output report 1 answered by input report 1, for
-// the queries of devices/protocols/muchip_frames.h: the greeting, the status query
+// the queries of devices/families/muchip/muchip_frames.h: the greeting, the status query
 // (a Muchip receiver marks itself in bytes 5 to 7) and the revision query. The pairing
 // command is taken without an answer; other commands get none either.
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "devices/protocols/muchip_frames.h"
+#include "devices/families/muchip/muchip_frames.h"
 #include "os/sim/devices/virtual_devices.h"
 
 namespace px::sim {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "devices/protocols/par2801_frames.h"
+#include "devices/families/par2801/par2801_frames.h"
 #include "os/sim/devices/virtual_devices.h"
 
 namespace px::sim {

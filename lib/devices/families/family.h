@@ -1,0 +1,44 @@
+// What the library knows of a device family: its probe, the family codes of the records
+// the probe makes, the operations those records get and the vendor report kinds the
+// family sends. Each family folder describes itself with one of these.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "input/reports/report_kinds.h"
+#include "pxlib.h"
+
+namespace px::devices {
+
+// A constant array seen as a range; empty by default.
+template <class T>
+class Rows {
+ public:
+  constexpr Rows() = default;
+  template <size_t N>
+  constexpr Rows(const T (&rows)[N]) : begin_(rows), end_(rows + N) {}  // NOLINT: converts like a span
+
+  constexpr const T* begin() const { return begin_; }
+  constexpr const T* end() const { return end_; }
+  constexpr size_t size() const { return static_cast<size_t>(end_ - begin_); }
+
+ private:
+  const T* begin_ = nullptr;
+  const T* end_ = nullptr;
+};
+
+struct FamilyDescriptor {
+  const char* name;
+  // Claims a lower-case interface path: true when it added (or found listed) a record.
+  bool (*probe)(const std::u16string& path);
+  // The family codes (`PX_FAMILY`) of the records the probe makes.
+  Rows<int> codes;
+  // Fills the entries of the operation table that the family offers; null:
+  // none.
+  void (*install_operations)(PX_ITEM_DEF& record);
+  // The family's vendor report kinds, tried in this order within their gate.
+  Rows<input::reports::ReportRow> reports;
+};
+
+}  // namespace px::devices
