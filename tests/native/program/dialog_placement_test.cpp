@@ -44,5 +44,41 @@ TEST(ProgramDialogPlacement, SizeScaleAndPlaceFromTheWorkArea) {
   }
 }
 
+// Dragged across monitors of different scales, the dialog takes the size the system
+// suggests unless that is wider than the design or does not fit the new work area.
+TEST(ProgramDialogPlacement, AScaleChangeKeepsTheDialogInsideTheNewWorkArea) {
+  const PlacementCase cases[] = {
+      // 100 % to 200 %: twice the size, room enough.
+      {{0, 0, 3840, 2120}, {2000, 100, 3152, 914}, 1152 / 2400.0},
+      // 200 % to 100 %: half the size.
+      {{0, 0, 1920, 1040}, {300, 200, 1452, 1014}, 1152 / 2400.0},
+      // 100 % to a 150 % laptop: 1728 x 1221 does not fit 1366 x 728; the proportions stay.
+      {{0, 0, 1366, 728}, {100, 0, 1130, 728}, 1030 / 2400.0},
+      // Never wider than the design width.
+      {{0, 0, 7680, 4280}, {100, 100, 2500, 2100}, 1.0},
+      // A monitor left of the primary one, the suggestion hanging past its corner.
+      {{-1920, 0, 0, 1040}, {-1152, 226, 0, 1040}, 1152 / 2400.0},
+  };
+  const os::Rect suggested[] = {
+      {2000, 100, 3152, 914}, {300, 200, 1452, 1014}, {100, 50, 1828, 1271}, {100, 100, 2900, 2434},
+      {-500, 900, 652, 1714},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const PlacementCase& c = cases[i];
+    SCOPED_TRACE(i);
+    const DialogPlacement placement = PlaceAfterScaleChange(suggested[i], c.work_area);
+    const os::Rect& f = placement.frame;
+    EXPECT_EQ(f.left, c.frame.left);
+    EXPECT_EQ(f.top, c.frame.top);
+    EXPECT_EQ(f.right, c.frame.right);
+    EXPECT_EQ(f.bottom, c.frame.bottom);
+    EXPECT_NEAR(placement.scale, c.scale, 1e-9);
+    EXPECT_GE(f.left, c.work_area.left);
+    EXPECT_GE(f.top, c.work_area.top);
+    EXPECT_LE(f.right, c.work_area.right);
+    EXPECT_LE(f.bottom, c.work_area.bottom);
+  }
+}
+
 }  // namespace
 }  // namespace px::program
