@@ -47,26 +47,25 @@ TEST(ProgramDialogPlacement, SizeScaleAndPlaceFromTheWorkArea) {
 // Dragged across monitors of different scales, the dialog takes the size the system
 // suggests unless that is wider than the design or does not fit the new work area.
 TEST(ProgramDialogPlacement, AScaleChangeKeepsTheDialogInsideTheNewWorkArea) {
-  const PlacementCase cases[] = {
-      // 100 % to 200 %: twice the size, room enough.
-      {{0, 0, 3840, 2120}, {2000, 100, 3152, 914}, 1152 / 2400.0},
-      // 200 % to 100 %: half the size.
-      {{0, 0, 1920, 1040}, {300, 200, 1452, 1014}, 1152 / 2400.0},
-      // 100 % to a 150 % laptop: 1728 x 1221 does not fit 1366 x 728; the proportions stay.
-      {{0, 0, 1366, 728}, {100, 0, 1130, 728}, 1030 / 2400.0},
-      // Never wider than the design width.
-      {{0, 0, 7680, 4280}, {100, 100, 2500, 2100}, 1.0},
-      // A monitor left of the primary one, the suggestion hanging past its corner.
-      {{-1920, 0, 0, 1040}, {-1152, 226, 0, 1040}, 1152 / 2400.0},
+  struct Case {
+    const char* what;
+    os::Rect suggested;
+    os::Rect work_area;
+    os::Rect frame;
+    double scale;
   };
-  const os::Rect suggested[] = {
-      {2000, 100, 3152, 914}, {300, 200, 1452, 1014}, {100, 50, 1828, 1271}, {100, 100, 2900, 2434},
-      {-500, 900, 652, 1714},
+  const Case cases[] = {
+      {"100 % to 200 %, room enough", {2000, 100, 3152, 914}, {0, 0, 3840, 2120}, {2000, 100, 3152, 914}, 0.48},
+      {"200 % to 100 %", {300, 200, 1452, 1014}, {0, 0, 1920, 1040}, {300, 200, 1452, 1014}, 0.48},
+      {"1728 x 1221 on a 1366 x 728 laptop: smaller, proportions kept",
+       {100, 50, 1828, 1271}, {0, 0, 1366, 728}, {100, 0, 1130, 728}, 1030 / 2400.0},
+      {"never wider than the design", {100, 100, 2900, 2434}, {0, 0, 7680, 4280}, {100, 100, 2500, 2100}, 1.0},
+      {"past the corner of a monitor left of the primary one",
+       {-500, 900, 652, 1714}, {-1920, 0, 0, 1040}, {-1152, 226, 0, 1040}, 0.48},
   };
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    const PlacementCase& c = cases[i];
-    SCOPED_TRACE(i);
-    const DialogPlacement placement = PlaceAfterScaleChange(suggested[i], c.work_area);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DialogPlacement placement = PlaceAfterScaleChange(c.suggested, c.work_area);
     const os::Rect& f = placement.frame;
     EXPECT_EQ(f.left, c.frame.left);
     EXPECT_EQ(f.top, c.frame.top);
