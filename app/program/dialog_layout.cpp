@@ -63,8 +63,9 @@ float PlaceLeftColumn(DialogLayout& layout, const config::MODEL_DEF& model, Pict
   const float column = kLeftLabelWidth * layout.scale;
   const float gap = kPadding * layout.scale / 2 + 1.5f * layout.mark_radius;
   const float room = room_width - column - gap;
-  const float smaller = std::min(room / (picture.width - leftmost), fit);
-  if (leftmost >= picture.width || room <= 0 || smaller < kLeftColumnLeastFit * fit) {
+  const bool any = leftmost < picture.width;
+  const float smaller = any ? std::min(room / (picture.width - leftmost), fit) : 0;
+  if (!any || room <= 0 || smaller < kLeftColumnLeastFit * fit) {
     layout.label_on_left.fill(false);
     return 0;
   }
