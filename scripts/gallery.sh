@@ -5,7 +5,8 @@
 #   scripts/gallery.sh FILE.png
 #
 # Builds the windows preset's window_gallery (configure the preset first) and runs it
-# through wine-run.sh on a screen1 session (PX_WINEPREFIX as there).
+# through wine-run.sh on a screen1 session, in the prefix $PX_WINEPREFIX-gallery-x11
+# (PX_WINEPREFIX as there).
 set -euo pipefail
 
 if [[ $# -ne 1 ]]; then
@@ -17,6 +18,14 @@ output="$(realpath -m "$1")"
 mkdir -p "$(dirname "$output")"
 
 (cd "$root" && cmake --build --preset windows --target window_gallery >/dev/null)
+# The gallery runs in a Wine prefix of its own and starts the settings program there
+# without its settings, so that every sheet shows the same first screens.
+export PX_WINEPREFIX="${PX_WINEPREFIX:-$HOME/.cache/pointcraft/wineprefix}-gallery"
+for documents in "$PX_WINEPREFIX"-x11/drive_c/users/*/Documents; do
+  if [[ -d $documents && ! -L $documents ]]; then
+    rm -rf "$documents/Tavora Mouse Setting"
+  fi
+done
 # The program writes into its working folder (a Wine path of the same folder).
 cd "$(dirname "$output")"
 PX_WINE_DISPLAY=screen1 "$root/scripts/wine-run.sh" "$root/build/windows/bin/window_gallery.exe" "$(basename "$output")"

@@ -18,7 +18,7 @@ RECIPE=1
 PACKAGES=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb x11-apps xauth fonts-wine fonts-liberation
+  wine wine64 xvfb x11-apps xauth fonts-wine fonts-liberation fonts-wqy-microhei
   libz-mingw-w64-dev nlohmann-json3-dev libcurl4-openssl-dev libminizip-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   dpkg-dev netpbm ca-certificates file unzip

@@ -81,6 +81,25 @@ if [[ ! -f $ready ]]; then
   fi
 fi
 
+# Windows falls back to a CJK font for Chinese, Japanese and Korean text; a prefix has
+# none. Debian's WenQuanYi Micro Hei (scripts/setup.sh) is linked, as Windows links its
+# own, to the faces our windows ask for and to the one Wine finds in their place.
+cjk_font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+cjk_linked="$prefix/.pointcraft-cjk-font"
+link_cjk_font() {
+  local face
+  for face in Tahoma "Segoe UI" Arial "Microsoft Sans Serif" "Liberation Sans"; do
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+      /v "$face" /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f || return 1
+  done
+  # A screen session must not find a Wine session started here without a display.
+  if [[ $display != null ]]; then wineserver -w || return 1; fi
+  touch "$cjk_linked"
+}
+if [[ -f $cjk_font && ! -f $cjk_linked ]] && ! link_cjk_font >>"$prefix.log" 2>&1 9>&-; then
+  echo "wine-run: linking the CJK font in $prefix failed (see $prefix.log)" >&2
+fi
+
 if [[ $display == screen1 || $display == screen2 ]]; then
   exec bash "$(dirname "${BASH_SOURCE[0]}")/screen-session.sh" "${display#screen}" "$@"
 fi

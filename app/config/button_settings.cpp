@@ -11,6 +11,7 @@ namespace {
 constexpr uint16_t kBuiltInTriggerBase = 3000;
 constexpr uint16_t kBuiltInTriggersPerModel = 12;
 constexpr uint32_t kResetPauseMs = 5;
+constexpr int kSettingsVersion = 2;  // "setting_ver"
 
 BUTTON_SETTING_DEF BuiltInTrigger(const MODEL_DEF& model, size_t k, size_t i) {
   const ReportNumberEntry& entry = model.hid_num[i];
@@ -134,6 +135,7 @@ void ButtonSettings::LoadLocked(const std::vector<MODEL_DEF>& models, const std:
   const std::vector<BUTTON_SETTING_DEF> before = std::move(table_);
   table_.clear();
   load_failed_ = false;
+  newer_file_ = false;
   for (size_t k = 0; k < models.size(); ++k) {
     for (size_t i = 0; i < models[k].hid_num.size(); ++i) {
       const ReportNumberEntry& entry = models[k].hid_num[i];
@@ -165,6 +167,7 @@ void ButtonSettings::RemoveVanished(const std::vector<BUTTON_SETTING_DEF>& befor
 bool ButtonSettings::ReadFile(const std::string& text) {
   const Json root = Json::parse(text, nullptr, false);
   if (root.is_discarded() || !root.is_object()) return false;
+  newer_file_ = ReadInteger(root, "setting_ver") > kSettingsVersion;
   slowdown_.enabled = ReadInteger(root, "slowdown enable");
   if (root.contains("slowdown modifier")) {
     const uint32_t modifier = static_cast<uint32_t>(ReadInteger(root, "slowdown modifier")) & 0xF;
@@ -200,7 +203,7 @@ bool ButtonSettings::SaveLocked(int language_id, const MessageSink& messages, co
   std::string text;
   try {
     Json root = Json::object();
-    root["setting_ver"] = "2";
+    root["setting_ver"] = std::to_string(kSettingsVersion);
     root["language id"] = std::to_string(language_id);
     root["slowdown enable"] = std::to_string(slowdown_.enabled);
     root["slowdown modifier"] = std::to_string(slowdown_.modifier);
@@ -218,11 +221,12 @@ bool ButtonSettings::SaveLocked(int language_id, const MessageSink& messages, co
     if (messages) messages("error write");
     return false;
   }
-  if (!SaveFileAtomically(folder_ / kButtonSettingsFile, text, load_failed_, observer)) {
+  if (!SaveFileAtomically(folder_ / kButtonSettingsFile, text, load_failed_ || newer_file_, observer)) {
     if (messages) messages("error write");
     return false;
   }
   load_failed_ = false;
+  newer_file_ = false;
   return true;
 }
 

@@ -51,7 +51,9 @@ class ButtonSettings {
   // Rebuilds the table and the library's triggers: the models' built-in triggers, then
   // the file. A file that does not parse, or an element that cannot be read or holds
   // a value of the wrong JSON type, shows "errr"; the rest of the file is still read,
-  // and the file is kept as a backup before the next save replaces it.
+  // and the file is kept as a backup before the next save replaces it. So is a file a
+  // newer version wrote ("setting_ver" above ours), silently: what this version does
+  // not know of it is not lost.
   // A file that exists but cannot be read even after a few tries changes nothing: the
   // table and the library keep their triggers, saves leave the file alone until a
   // load reads it, and "settings unreadable" is said once (not again while it stays
@@ -103,6 +105,7 @@ class ButtonSettings {
   std::vector<BUTTON_SETTING_DEF> table_;  // `AssignmentTable`
   SlowdownSettings slowdown_;
   bool load_failed_ = false;
+  bool newer_file_ = false;  // the last load read a file of a newer version: kept as the backup
   bool unreadable_ = false;
   std::optional<int> pending_language_;  // a save refused while the file was unreadable
   std::atomic<bool> loaded_{false};

@@ -30,8 +30,9 @@ constexpr unsigned kLanguageResource = 136;
 // resource (read through PX_MISC_LoadBinaryFromID), else nothing.
 std::optional<std::string> ReadProgramData(const ProgramFiles& files, const char* file_name, unsigned resource);
 
-// A package from the program folder or the resource; an empty package (every lookup
-// fails) when neither is there.
+// A package from the program folder or, when the file there is missing or is not a
+// package (cut short, say), the resource; an empty package (every lookup fails) when
+// neither is there.
 std::unique_ptr<Package> OpenPackage(const ProgramFiles& files, const char* file_name, unsigned resource);
 
 }  // namespace px::config

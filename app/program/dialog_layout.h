@@ -38,6 +38,8 @@ struct DialogLayout {
   std::array<bool, config::kSlotCount> slot_shown{};
   std::array<os::PointF, config::kSlotCount> marks{};  // centres
   std::array<os::RectF, config::kSlotCount> labels{};
+  // Labels left of the picture, for marks on its left half, when there is room there.
+  std::array<bool, config::kSlotCount> label_on_left{};
   std::array<os::RectF, kPanelItemCount> panel{};
   os::RectF version;
   os::RectF model_version;  // under the picture area, beside the model name's line
@@ -53,7 +55,10 @@ struct PictureSize {
 // Lays the dialog out for a client area of `width` x `height` at the drawing scale.
 // Marks sit at the model's coordinates, scaled as the picture is scaled into its area;
 // slots 12 and 13 take the tilt marks of a tilt model, else the report-number entries'
-// places. Without a model, slots 0 to 4 are listed in a column.
+// places. Labels stand in a column right of the picture; marks on the picture's left
+// half have theirs in a column on the left when the picture, made smaller (to no less
+// than 60 %) and moved against the right column, leaves room for one left of those
+// marks. Without a model, slots 0 to 4 are listed in a column.
 DialogLayout LayOutDialog(int width, int height, float scale, const config::MODEL_DEF* model, PictureSize picture,
                           const std::array<bool, config::kSlotCount>& shown);
 

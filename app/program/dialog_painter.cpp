@@ -36,7 +36,8 @@ void PaintSlots(os::Canvas& canvas, const DialogLayout& layout, const DialogView
     const bool selected = slot == view.selected_slot;
     const os::PointF centre = layout.marks[slot];
     const os::RectF& label = layout.labels[slot];
-    canvas.DrawLine({colours::kDimText, std::max(1.0f, 2 * layout.scale)}, centre, {label.x, label.y + label.height / 2});
+    const float line_end = layout.label_on_left[slot] ? label.x + label.width : label.x;
+    canvas.DrawLine({colours::kDimText, std::max(1.0f, 2 * layout.scale)}, centre, {line_end, label.y + label.height / 2});
     canvas.FillRectangle(selected ? colours::kHover : colours::kLabel, label);
     canvas.DrawTextCentred(view.labels[slot].text, label_font, colours::kText, Inset(label, 4 * layout.scale));
     const float r = layout.mark_radius;

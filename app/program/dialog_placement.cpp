@@ -27,4 +27,17 @@ DialogPlacement PlaceDialog(const os::Rect& work_area) {
   return placement;
 }
 
+DialogPlacement PlaceAfterScaleChange(const os::Rect& suggested, const os::Rect& work_area) {
+  const double width = std::max(1, suggested.width()), height = std::max(1, suggested.height());
+  const double shrink = std::min({1.0, kDesignWidth / width, work_area.width() / width, work_area.height() / height});
+  const int new_width = static_cast<int>(width * shrink), new_height = static_cast<int>(height * shrink);
+  DialogPlacement placement;
+  placement.scale = new_width / static_cast<double>(kDesignWidth);
+  placement.frame.left = std::max(work_area.left, std::min(suggested.left, work_area.right - new_width));
+  placement.frame.top = std::max(work_area.top, std::min(suggested.top, work_area.bottom - new_height));
+  placement.frame.right = placement.frame.left + new_width;
+  placement.frame.bottom = placement.frame.top + new_height;
+  return placement;
+}
+
 }  // namespace px::program

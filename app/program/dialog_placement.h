@@ -21,4 +21,9 @@ struct DialogPlacement {
 // work area itself, centred inside it (the work area need not start at the origin).
 DialogPlacement PlaceDialog(const os::Rect& work_area);
 
+// After a drag onto a monitor of another scale: the size the system suggests, made
+// smaller with its proportions kept until it is no wider than 2400 and fits the new
+// work area, then moved inside that work area from the suggested place.
+DialogPlacement PlaceAfterScaleChange(const os::Rect& suggested, const os::Rect& work_area);
+
 }  // namespace px::program

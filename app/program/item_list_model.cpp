@@ -60,6 +60,12 @@ int ItemAt(const std::vector<config::QxItemListDB>& shown, const ListMetrics& me
   return -1;
 }
 
+int ItemClick::Release(int item) {
+  const int pressed = pressed_;
+  pressed_ = -1;
+  return item >= 0 && item == pressed ? item : -1;
+}
+
 void SmoothScroll::Reset() { first_ = target_ = 0, offset_ = 0; }
 
 void SmoothScroll::Wheel(int direction, size_t item_count, size_t visible_items) {

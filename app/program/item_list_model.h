@@ -46,6 +46,20 @@ ListFrame PlaceList(const std::vector<config::QxItemListDB>& shown, const ListMe
 int ItemAt(const std::vector<config::QxItemListDB>& shown, const ListMetrics& metrics, size_t first_visible,
            int y);
 
+// A pick takes the press and the release on the same item of the list. A release
+// without a press in the list picks nothing: the click on a mark opens the list on the
+// press, and the list may lie under the pointer when the button comes up.
+class ItemClick {
+ public:
+  void Press(int item) { pressed_ = item; }
+  // The item to pick, or -1. Each press serves one release.
+  int Release(int item);
+  void Reset() { pressed_ = -1; }
+
+ private:
+  int pressed_ = -1;
+};
+
 // The list's smooth scroll: the first shown item moves one item at a time toward its
 // target, and the pixel offset shrinks to 0 on every 10 ms step.
 class SmoothScroll {

@@ -8,6 +8,8 @@
 // blends as on Windows.
 #include <winsock2.h>
 
+#include "os/win32/win32_platform.h"  // the system headers as the library's ports want them
+
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -18,10 +20,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/settings.h"
 #include "program_windows.h"
 #include "os/win32/win32_canvas.h"
 #include "os/win32/win32_dib.h"
 #include "pxlib.h"
+#include "translate/translator_layout.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ constexpr uint32_t kSheetColour = 0xFFF4F4F4;
 constexpr uint32_t kLabelColour = 0xFF202020;
 constexpr COLORREF kApplicationColour = RGB(0x3A, 0x6E, 0xA5);  // the window the gallery shows over
 constexpr DWORD kShowTimeoutMs = 5000;
+constexpr wchar_t kApplicationClass[] = L"PointcraftGalleryBackdrop";
 
 // Moves the pointer to a screen point as a mouse would, so that the library's mouse hook
 // sees the move.
@@ -163,8 +168,33 @@ void ShowHighlighterStroke() {
   PX_ToggleHighlight(0, 0);
   WaitShown(PX_WINDOW_HIGHLIGHTER);
   const POINT centre = Centre();
+  // As in the capture editor: the first move after the overlay showed may be lost.
+  MovePointerTo(centre.x - 300, centre.y + 40);
+  Sleep(200);
   DragPointer({centre.x - 300, centre.y + 40}, {centre.x + 300, centre.y - 60});
   MovePointerTo(centre.x, centre.y);
+}
+
+void HandleMessagesFor(DWORD ms);
+
+// Under Wine with a compositor, the last frame of a hidden overlay stays on the screen
+// until a window is mapped there: the application window is shown again over it.
+void RedrawApplication() {
+  HWND application = FindWindowW(kApplicationClass, nullptr);
+  ShowWindow(application, SW_HIDE);
+  HandleMessagesFor(100);
+  ShowWindow(application, SW_SHOWNOACTIVATE);
+  HandleMessagesFor(200);
+}
+
+// Escape's way, for a screen tool that stays until closed: the entry after it shows
+// over the plain application window.
+std::function<void()> CloseScreenTool(int role) {
+  return [role] {
+    px_checkFunctionClose();
+    WaitShown(role, false);
+    RedrawApplication();
+  };
 }
 
 // A notice under the cursor gives the lens something to enlarge.
@@ -188,6 +218,7 @@ void ShowSnapSelection() {
 void CloseCaptureEditor() {
   PX_ExecuteAction(37, nullptr, 0, 0, nullptr);
   WaitShown(PX_WINDOW_CAPTURE_EDITOR, false);
+  RedrawApplication();
 }
 
 void TypeText(const wchar_t* text) {
@@ -263,13 +294,12 @@ struct Entry {
 };
 
 // A window of the settings program, taken by its part's area.
-Entry ProgramEntry(const char16_t* label, std::function<void()> show, const char* part) {
-  Entry entry{label, std::move(show), 0};
+Entry ProgramEntry(const char16_t* label, std::function<void()> show, const char* part,
+                   std::function<void()> after = nullptr) {
+  Entry entry{label, std::move(show), 0, nullptr, std::move(after)};
   entry.area = [part](RECT* area) { return gallery::ProgramArea(part, area); };
   return entry;
 }
-
-void HandleMessagesFor(DWORD ms);
 
 // Clipboard history and translator
 
@@ -341,9 +371,12 @@ void ShowHistory() {
   PX_ExecuteAction(36, nullptr, 0, 0, nullptr);
 }
 
+HWND translated_program = nullptr;  // the program whose selection the translator takes
+
 void HideHistory() {
   PX_ExecuteAction(36, nullptr, 0, 0, nullptr);
-  HandleMessagesFor(200);
+  WaitShown(PX_WINDOW_CLIPBOARD_HISTORY, false);
+  RedrawApplication();
 }
 
 // A program with a text selected in its edit control, in front, so that action 22 copies
@@ -363,15 +396,46 @@ void ShowTranslatorWaiting() {
   const std::string host = "PXLIB_TRANSLATE_HOST=127.0.0.1:" + std::to_string(ntohs(address.sin_port));
   _putenv(host.c_str());
   _putenv("PXLIB_HTTP_TIMEOUT_MS=20000");
-  HWND program = CreateWindowExW(0, L"EDIT", L"Good morning! How are you today?", WS_POPUP | WS_BORDER | ES_LEFT, 80,
-                                 GetSystemMetrics(SM_CYSCREEN) - 120, 600, 40, nullptr, nullptr, nullptr, nullptr);
-  ShowWindow(program, SW_SHOW);
-  SetForegroundWindow(program);
-  SetFocus(program);
-  SendMessageW(program, EM_SETSEL, 0, -1);
+  translated_program = CreateWindowExW(0, L"EDIT", L"Good morning! How are you today?",
+                                       WS_POPUP | WS_BORDER | ES_LEFT, 80, GetSystemMetrics(SM_CYSCREEN) - 120, 600,
+                                       40, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(translated_program, SW_SHOW);
+  SetForegroundWindow(translated_program);
+  SetFocus(translated_program);
+  SendMessageW(translated_program, EM_SETSEL, 0, -1);
   HandleMessagesFor(300);
   const uint8_t show_translation[2] = {0, 0};
   PX_ExecuteAction(22, show_translation, 2, 1, nullptr);
+}
+
+// The popup hides only through its close button, which a click on it presses; the
+// program with the selection goes too.
+void CloseTranslator() {
+  HWND popup = static_cast<HWND>(px_libraryWindow(PX_WINDOW_TRANSLATOR));
+  RECT client{};
+  GetClientRect(popup, &client);
+  const px::translate::HeaderButtonsLayout header =
+      px::translate::HeaderButtonsFor(client.right, px::translate::HeaderHeight(px::core::kDefaultFontSize));
+  const px::os::Rect& close = header.buttons[px::translate::kCloseButton];
+  POINT at{(close.left + close.right) / 2, (close.top + close.bottom) / 2};
+  ClientToScreen(popup, &at);
+  MovePointerTo(at.x, at.y);
+  Sleep(100);
+  Click(MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  WaitShown(PX_WINDOW_TRANSLATOR, false);
+  DestroyWindow(translated_program);
+  translated_program = nullptr;
+  RedrawApplication();
+}
+
+// Escape in the dialog closes its function list, which would cover the panel.
+void CloseProgramList() {
+  INPUT keys[2] = {};
+  keys[0].type = keys[1].type = INPUT_KEYBOARD;
+  keys[0].ki.wVk = keys[1].ki.wVk = VK_ESCAPE;
+  keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, keys, sizeof(INPUT));
+  Sleep(300);
 }
 
 std::vector<Entry> Entries() {
@@ -390,11 +454,14 @@ std::vector<Entry> Entries() {
       {u"ring picker: a right click on slot 2", ShowPicker, PX_WINDOW_RING_MENU, PickerMenu, ClosePicker},
       // Screen tools
       {u"laser pen: PX_ToggleLaserPen(0, 0, 1) at the cursor", ShowLaserPen, PX_WINDOW_LASER_DOT},
-      {u"highlighter: PX_ToggleHighlight(0, 0), one stroke", ShowHighlighterStroke, PX_WINDOW_HIGHLIGHTER},
+      {u"highlighter: PX_ToggleHighlight(0, 0), one stroke", ShowHighlighterStroke, PX_WINDOW_HIGHLIGHTER, nullptr,
+       CloseScreenTool(PX_WINDOW_HIGHLIGHTER)},
       {u"spotlight: PX_ToggleSpotLight(1, 0), the cursor at the centre", [] { PX_ToggleSpotLight(1, 0); },
-       PX_WINDOW_SPOTLIGHT},
-      {u"magnifier: PX_ToggleMag(0), a notice under the cursor", ShowMagnifier, PX_WINDOW_MAGNIFIER},
-      {u"region snap: PX_ToggleSnap(1, 0, 0), a rectangle dragged", ShowSnapSelection, PX_WINDOW_SNAP},
+       PX_WINDOW_SPOTLIGHT, nullptr, CloseScreenTool(PX_WINDOW_SPOTLIGHT)},
+      {u"magnifier: PX_ToggleMag(0), a notice under the cursor", ShowMagnifier, PX_WINDOW_MAGNIFIER, nullptr,
+       CloseScreenTool(PX_WINDOW_MAGNIFIER)},
+      {u"region snap: PX_ToggleSnap(1, 0, 0), a rectangle dragged", ShowSnapSelection, PX_WINDOW_SNAP, nullptr,
+       CloseScreenTool(PX_WINDOW_SNAP)},
       {u"capture editor: code 37, a region, mosaic, highlighter, rectangle, ellipse, pen, arrow, text, toolbar",
        ShowCaptureEditor, PX_WINDOW_CAPTURE_EDITOR, nullptr, CloseCaptureEditor},
       {u"clipboard history: action 36 after nine copies (texts, rich texts, pictures)", ShowHistory,
@@ -402,7 +469,8 @@ std::vector<Entry> Entries() {
       {u"translator: action 22 on a selection, waiting for the service", ShowTranslatorWaiting,
        PX_WINDOW_TRANSLATOR},
       {u"translator: px_translatorMessage with a translation",
-       [] { px_translatorMessage(L"Guten Morgen! Wie geht es dir heute?", 0, 0, 0); }, PX_WINDOW_TRANSLATOR},
+       [] { px_translatorMessage(L"Guten Morgen! Wie geht es dir heute?", 0, 0, 0); }, PX_WINDOW_TRANSLATOR, nullptr,
+       CloseTranslator},
       ProgramEntry(u"settings program: the main dialog with the detected mouse and its marks",
                    [] {
                      px_checkFunctionClose();  // the tool of the entry before
@@ -414,7 +482,7 @@ std::vector<Entry> Entries() {
                      gallery::ClickFirstMark();
                      gallery::ClickProgram("item Keyboard");
                    },
-                   "list"),
+                   "list", CloseProgramList),
       ProgramEntry(u"settings program: the key capture dialog of the slow-down key", [] {
                      gallery::ClickProgram("panel 7");
                    }, "capture"),
@@ -431,7 +499,7 @@ HWND ShowApplication() {
   window_class.lpfnWndProc = DefWindowProcW;
   window_class.hInstance = GetModuleHandleW(nullptr);
   window_class.hbrBackground = CreateSolidBrush(kApplicationColour);
-  window_class.lpszClassName = L"PointcraftGalleryBackdrop";
+  window_class.lpszClassName = kApplicationClass;
   RegisterClassExW(&window_class);
   HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, window_class.lpszClassName, L"", WS_POPUP, 0, 0,
                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
@@ -480,6 +548,7 @@ bool Take(const Entry& entry, px::os::PixelImage* picture) {
     }
     HandleMessagesFor(300);
     *picture = Capture(area);
+    if (entry.after) entry.after();
     return true;
   }
   HWND window = nullptr;

@@ -46,6 +46,7 @@ void ItemListWindow::Show(POINT at, bool at_once, double scale, int width, int c
   metrics_ = ListMetrics::ForScale(scale, width);
   hovered_ = -1;
   folder_ = -1;
+  click_.Reset();
   scroll_.Reset();
   frame_ = PlaceList(shown_, metrics_, {at.x, at.y}, WorkAreaAtPointer());
   fade_.Start(at_once);
@@ -127,8 +128,11 @@ INT_PTR ItemListWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_MOUSEMOVE:
       OnMove(static_cast<short>(HIWORD(lparam)));
       return TRUE;
+    case WM_LBUTTONDOWN:
+      click_.Press(ItemAtY(static_cast<short>(HIWORD(lparam))));
+      return TRUE;
     case WM_LBUTTONUP:
-      OnPick(static_cast<short>(HIWORD(lparam)));
+      OnRelease(static_cast<short>(HIWORD(lparam)));
       return TRUE;
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
@@ -145,8 +149,10 @@ INT_PTR ItemListWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
   }
 }
 
+int ItemListWindow::ItemAtY(int y) const { return ItemAt(shown_, metrics_, scroll_.first(), y - scroll_.offset()); }
+
 void ItemListWindow::OnMove(int y) {
-  const int item = ItemAt(shown_, metrics_, scroll_.first(), y - scroll_.offset());
+  const int item = ItemAtY(y);
   if (item == hovered_) return;
   hovered_ = item;
   InvalidateRect(window_, nullptr, FALSE);
@@ -161,8 +167,8 @@ void ItemListWindow::OnMove(int y) {
   }
 }
 
-void ItemListWindow::OnPick(int y) {
-  const int item = ItemAt(shown_, metrics_, scroll_.first(), y - scroll_.offset());
+void ItemListWindow::OnRelease(int y) {
+  const int item = click_.Release(ItemAtY(y));
   if (item < 0 || shown_[item].kind != config::kItemFunction) return;
   Root().picked_ = shown_[item];
   PostMessageW(owner_, pick_message_, static_cast<WPARAM>(caller_value_), shown_[item].position);

@@ -44,7 +44,8 @@ class ItemListWindow {
   INT_PTR Start(HWND) { return FALSE; }
   INT_PTR Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void OnMove(int y);
-  void OnPick(int y);
+  int ItemAtY(int y) const;
+  void OnRelease(int y);
   void OnTimer(UINT_PTR id);
   void OpenFolder();
   void CloseChild();
@@ -62,6 +63,7 @@ class ItemListWindow {
   ListFrame frame_;
   SmoothScroll scroll_;
   FadeIn fade_;
+  ItemClick click_;
   int hovered_ = -1;
   int folder_ = -1;  // the hovered folder waiting for timer 5
   int caller_value_ = 0;

@@ -291,12 +291,12 @@ INT_PTR MainDialog::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return TRUE;
     }
     case WM_DPICHANGED: {
-      // Dragged onto a monitor of another scale: take the size the system suggests and
-      // draw at the scale that width gives.
+      // Dragged onto a monitor of another scale: take the size the system suggests,
+      // kept inside that monitor's work area, and draw at the scale that width gives.
       const RECT* suggested = reinterpret_cast<const RECT*>(lparam);
-      placement_.frame = {suggested->left, suggested->top, suggested->right, suggested->bottom};
-      placement_.scale = placement_.frame.width() / static_cast<double>(kDesignWidth);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, placement_.frame.width(),
+      placement_ = PlaceAfterScaleChange({suggested->left, suggested->top, suggested->right, suggested->bottom},
+                                         WorkAreaAtPointer());
+      SetWindowPos(window_, nullptr, placement_.frame.left, placement_.frame.top, placement_.frame.width(),
                    placement_.frame.height(), SWP_NOZORDER | SWP_NOACTIVATE);
       list_->Hide();
       Relayout();

@@ -217,6 +217,70 @@ TEST_F(ButtonSettingsTest, ABadElementIsSkippedAndTheFileKeptBeforeTheNextSave) 
   EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), "{\"trigger_setting\":[");
 }
 
+// A file a newer version of the program wrote: what this version knows is read, what
+// it does not know is ignored without a complaint, and the file is kept as the backup
+// before this version's save replaces it, so nothing of the newer settings is lost.
+TEST_F(ButtonSettingsTest, AFileFromANewerVersionLoadsWhatItKnowsAndIsKeptAsTheBackup) {
+  const std::string newer = R"({"setting_ver":"3","cloud sync":{"on":true},"slowdown enable":"1",
+    "slowdown modifier":"2","trigger_setting":[
+    {"function_name":"A","event":{"hid_button":"0x02","gesture":"swipe"},"function_define":{"type":"2","speed":4}},
+    {"function_name":"Future","event":{"hid_button":"0x04"},"function_define":{"type":"120"}}]})";
+  WriteFile(newer);
+  Load();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Describe(buttons->Table()), (std::vector<std::string>{"A id=0 model=0 hid=2 mouse=0 tilt=0 nums=0/0 type=2",
+                                                                   "Future id=1 model=0 hid=4 mouse=0 tilt=0 nums=0/0 type=120"}));
+  EXPECT_EQ(buttons->Slowdown().modifier, 2u);
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), newer);
+  EXPECT_NE(File().find("\"type\":\"120\""), std::string::npos);
+  // This version's own file is not backed up again.
+  WriteText(settings / "buttonSetting.json.bak", "older backup");
+  Load();
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), "older backup");
+}
+
+// Cut anywhere, the file reads as broken: the models' own triggers stay, "errr" is
+// said, and the cut file is kept as the backup before the next save.
+TEST_F(ButtonSettingsTest, ATruncatedFileIsBrokenAndKeptAsTheBackup) {
+  config::MODEL_DEF model;
+  model.hid_num[0] = {0, 0, 250, 251, u"Snap", {}};
+  model.hid_num[0].function.type = 18;
+  buttons->ApplyAssignment(Record(u"mine", 2, 21));
+  buttons->ApplyAssignment(Record(u"other", 4, 22));
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  const std::string whole = File();
+  for (const size_t length : {size_t{0}, size_t{1}, whole.size() / 3, whole.size() / 2, whole.size() - 1}) {
+    SCOPED_TRACE(length);
+    const std::string cut = whole.substr(0, length);
+    WriteFile(cut);
+    messages.clear();
+    Load({model});
+    EXPECT_EQ(messages, std::vector<std::string>{"errr"});
+    EXPECT_EQ(Describe(buttons->Table()), std::vector<std::string>{"Snap id=3000 model=0 hid=0 mouse=0 tilt=0 nums=250/251 type=18"});
+    ASSERT_TRUE(buttons->Save(1033, Sink()));
+    EXPECT_EQ(ReadText(settings / "buttonSetting.json.bak"), cut);
+  }
+}
+
+// A folder where the file cannot be written: "error write", the old file stays whole,
+// the table keeps the assignment, and the next save that can write writes it.
+TEST_F(ButtonSettingsTest, AnUnwritableFileSaysSoAndKeepsTheOldFileAndTheTable) {
+  buttons->ApplyAssignment(Record(u"old", 2, 21));
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  const std::string old_file = File();
+  buttons->ApplyAssignment(Record(u"new", 4, 21));
+  fs::create_directories(settings / "buttonSetting.json.tmp" / "held");
+  EXPECT_FALSE(buttons->Save(1033, Sink()));
+  EXPECT_EQ(messages, std::vector<std::string>{"error write"});
+  EXPECT_EQ(File(), old_file);
+  EXPECT_EQ(buttons->Table().size(), 2u);
+  fs::remove_all(settings / "buttonSetting.json.tmp");
+  ASSERT_TRUE(buttons->Save(1033, Sink()));
+  EXPECT_NE(File().find("\"new\""), std::string::npos);
+}
+
 // A file that is there but cannot be read (here a folder in its place, as a file that
 // another program holds open reads) is not a missing file: the table and the
 // library keep the user's triggers, nothing overwrites the file, it is said once (and

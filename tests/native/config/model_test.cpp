@@ -1,4 +1,7 @@
 // Model descriptions, the model package and the skin.
+#include <map>
+#include <set>
+
 #include "config/model_description.h"
 #include "config/package_password.h"
 #include "config/skin.h"
@@ -125,6 +128,37 @@ TEST_F(ModelPackageTest, ABrokenDescriptionDoesNotStopThePackage) {
   EXPECT_EQ(loaded.version, "3");
   ASSERT_EQ(loaded.models.size(), 1u);
   EXPECT_EQ(Narrow(loaded.models[0].name), "b");
+}
+
+// A package a newer release made: 200 models whose descriptions carry keys and more
+// marks than this version knows. Every model loads with what this version knows, and
+// the library is told of every one.
+TEST_F(ModelPackageTest, ANewerPackageWithTwoHundredModelsLoadsWhole) {
+  std::map<std::string, std::string> files = {{"ver.json", R"({"ver":"40","min_program":"0.0.3.0"})"}};
+  std::string marks;
+  for (int i = 0; i < 20; ++i) marks += std::string(i ? "," : "") + R"({"x":"1","y":"2","glow":"yes"})";
+  for (int m = 0; m < 200; ++m) {
+    files["m" + std::to_string(m) + "/model.json"] =
+        R"({"model_name":"model )" + std::to_string(m) + R"(","model_image":"m.png","colour":"red",)" +
+        R"("button_pos":[)" + marks + R"(],"model_define":{"model_id":")" + std::to_string(m + 1) +
+        R"(","button":"0x1e","type":"6","sensor":"optical"}})";
+  }
+  config::Package package(BuildPackage(files, "model - orlo/"), config::PackagePassword());
+  const config::ModelPackage loaded = config::LoadModelPackage(package, 1033);
+  EXPECT_EQ(loaded.version, "40");
+  ASSERT_EQ(loaded.models.size(), 200u);
+  std::set<uint16_t> ids;
+  for (const MODEL_DEF& model : loaded.models) {
+    ids.insert(model.model_id);
+    EXPECT_EQ(model.button_slots, 0x1Eu);
+    EXPECT_EQ(model.type, 6);
+  }
+  EXPECT_EQ(ids.size(), 200u);
+  const std::vector<PX_MODEL_FILTER> filter = config::ModelFilterTable(loaded.models);
+  ASSERT_EQ(filter.size(), config::kMaxFilterRows);
+  std::set<uint16_t> filtered;
+  for (const PX_MODEL_FILTER& row : filter) filtered.insert(row.model_id);
+  EXPECT_EQ(filtered, ids);
 }
 
 }  // namespace

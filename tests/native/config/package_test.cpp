@@ -168,5 +168,32 @@ TEST_F(PackageTest, AFileNextToTheProgramWinsOverTheResource) {
   EXPECT_FALSE(config::OpenPackage(files, "skin.pkg", config::kSkinResource)->IsOpen());
 }
 
+// A file next to the program that is no package (cut short by an interrupted copy, or
+// empty, or something else) does not hide the program's own package.
+TEST_F(PackageTest, ADamagedFileNextToTheProgramLeavesTheResource) {
+  const config::ProgramFiles files{program, reinterpret_cast<PX_HINSTANCE>(0x4000)};
+  sim.resources.Add(files.module, config::kSkinResource, u"BINARY",
+                    BuildPackage({{"skin.json", "{\"from\":\"resource\"}"}}, "skin orlo/"));
+  const std::vector<uint8_t> whole = BuildPackage({{"skin.json", "{\"from\":\"file\"}"}}, "skin orlo/");
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut in half", std::string(whole.begin(), whole.begin() + static_cast<long>(whole.size() / 2))},
+      {"cut inside its directory", std::string(whole.begin(), whole.end() - 30)},
+      {"empty", ""},
+      {"not a package", "{\"from\":\"text\"}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteText(program / "skin.pkg", c.bytes);
+    const auto package = config::OpenPackage(files, "skin.pkg", config::kSkinResource);
+    const auto text = package->Read("skin.json", config::kMaxTextMember);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(std::string(text->begin(), text->end()), "{\"from\":\"resource\"}");
+  }
+}
+
 }  // namespace
 }  // namespace px::test

@@ -176,6 +176,27 @@ TEST_F(RingSettingsTest, SavesOnAnotherThreadKeepTheBrokenFileAsABackup) {
   }
 }
 
+// Where the file cannot be written: "error write", the old file stays whole, the
+// choice is kept and written by the next save that can write.
+TEST_F(RingSettingsTest, AnUnwritableFileSaysSoAndKeepsTheOldFileAndTheChoice) {
+  PlacePackage("function.pkg", {{"ring.json", "[" + RingEntry("Copy", 21, 1) + "," + RingEntry("Calc", 11, 0) + "]"}},
+               "function_orlo/");
+  const std::string old_file = R"({"menu":{"4":{"index":1,"function_define":{"type":"11"}}}})";
+  WriteText(settings / config::kRingSettingsFile, old_file);
+  Restart();
+  std::vector<PX_MENU_BUTTON_DATA> items = ring::Ring().Items();
+  PX_SetMenuItem(5, &items[0]);
+  fs::create_directories(settings / "ringSetting.json.tmp" / "held");
+  EXPECT_FALSE(config->ring_settings.Save(config->assignment_mutex.get(), Sink()));
+  EXPECT_EQ(messages, std::vector<std::string>{"error write"});
+  EXPECT_EQ(ReadText(settings / config::kRingSettingsFile), old_file);
+  fs::remove_all(settings / "ringSetting.json.tmp");
+  Save();
+  const config::Json menu = config::Json::parse(ReadText(settings / config::kRingSettingsFile))["menu"];
+  EXPECT_EQ(menu.size(), 2u);
+  EXPECT_TRUE(menu.contains("5"));
+}
+
 TEST_F(RingSettingsTest, RingElementsPastTheSlotCapacityAreIgnored) {
   std::string ring = "[";
   for (int i = 0; i < 55; ++i) ring += (i ? "," : "") + RingEntry("r" + std::to_string(i), 2, 0, "[\"0\"," + std::to_string(i) + "]");

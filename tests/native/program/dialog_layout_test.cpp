@@ -39,6 +39,65 @@ TEST(ProgramDialogLayout, MarksFollowTheModelScaledWithItsPicture) {
   EXPECT_LE(layout.labels[12].y + layout.labels[12].height, layout.labels[2].y);
 }
 
+// A side button on each side of a tall mouse, and one mark on the right.
+config::MODEL_DEF TwoSidedModel() {
+  config::MODEL_DEF model = test::Model(17, 21);
+  model.slots[1].x = 80, model.slots[1].y = 40;
+  model.slots[3].x = 5, model.slots[3].y = 150;
+  model.slots[4].x = -10, model.slots[4].y = 200;  // beside the picture
+  model.slots[5].x = 95, model.slots[5].y = 150;
+  return model;
+}
+
+TEST(ProgramDialogLayout, MarksOnThePicturesLeftHalfLabelOnTheLeftWhenThereIsRoom) {
+  const config::MODEL_DEF model = TwoSidedModel();
+  const DialogLayout layout = LayOutDialog(1152, 814, 0.48f, &model, {100, 300}, Shown({1, 3, 4, 5}));
+  for (int slot : {3, 4}) {
+    SCOPED_TRACE(slot);
+    EXPECT_TRUE(layout.label_on_left[slot]);
+    const os::RectF& label = layout.labels[slot];
+    EXPECT_GE(label.x, layout.picture_area.x);
+    EXPECT_LE(label.x + label.width, layout.marks[slot].x - layout.mark_radius);  // its line crosses nothing
+    EXPECT_LE(label.x + label.width, layout.picture.x + 0.01);
+  }
+  EXPECT_LE(layout.labels[3].y + layout.labels[3].height, layout.labels[4].y);
+  for (int slot : {1, 5}) {
+    SCOPED_TRACE(slot);
+    EXPECT_FALSE(layout.label_on_left[slot]);
+    EXPECT_GE(layout.labels[slot].x, layout.picture.x + layout.picture.width);
+  }
+  // Marks at the same height on both sides lead to labels on their own sides.
+  EXPECT_LT(layout.labels[3].x + layout.labels[3].width, layout.marks[5].x);
+  EXPECT_GT(layout.labels[5].x, layout.marks[3].x);
+
+  // The painter's line from a left mark ends at its label's right edge.
+  DialogView view;
+  for (int slot : {1, 3, 4, 5}) view.labels[slot] = {true, u"Default"};
+  sim::RecordingCanvas canvas;
+  PaintDialog(canvas, layout, view);
+  const os::RectF& label = layout.labels[3];
+  bool line_found = false;
+  for (const sim::CanvasCall& call : canvas.calls) {
+    if (call.op != sim::CanvasOp::kLine || call.points.size() != 2) continue;
+    if (call.points[0].x != layout.marks[3].x || call.points[0].y != layout.marks[3].y) continue;
+    line_found = true;
+    EXPECT_FLOAT_EQ(call.points[1].x, label.x + label.width);
+    EXPECT_FLOAT_EQ(call.points[1].y, label.y + label.height / 2);
+  }
+  EXPECT_TRUE(line_found);
+}
+
+TEST(ProgramDialogLayout, WithoutRoomBesideThePictureEveryLabelStandsOnTheRight) {
+  const config::MODEL_DEF model = TwoSidedModel();
+  // A wide picture fills the room left of the right column.
+  const DialogLayout layout = LayOutDialog(1152, 814, 0.48f, &model, {400, 300}, Shown({1, 3, 4, 5}));
+  for (int slot : {1, 3, 4, 5}) {
+    SCOPED_TRACE(slot);
+    EXPECT_FALSE(layout.label_on_left[slot]);
+    EXPECT_GE(layout.labels[slot].x, layout.picture.x + layout.picture.width);
+  }
+}
+
 TEST(ProgramDialogLayout, HitsMarksLabelsPanelItemsAndTitleMarks) {
   config::MODEL_DEF model = test::Model(17, 21);
   model.slots[1].x = 100, model.slots[1].y = 50;

@@ -44,5 +44,40 @@ TEST(ProgramDialogPlacement, SizeScaleAndPlaceFromTheWorkArea) {
   }
 }
 
+// Dragged across monitors of different scales, the dialog takes the size the system
+// suggests unless that is wider than the design or does not fit the new work area.
+TEST(ProgramDialogPlacement, AScaleChangeKeepsTheDialogInsideTheNewWorkArea) {
+  struct Case {
+    const char* what;
+    os::Rect suggested;
+    os::Rect work_area;
+    os::Rect frame;
+    double scale;
+  };
+  const Case cases[] = {
+      {"100 % to 200 %, room enough", {2000, 100, 3152, 914}, {0, 0, 3840, 2120}, {2000, 100, 3152, 914}, 0.48},
+      {"200 % to 100 %", {300, 200, 1452, 1014}, {0, 0, 1920, 1040}, {300, 200, 1452, 1014}, 0.48},
+      {"1728 x 1221 on a 1366 x 728 laptop: smaller, proportions kept",
+       {100, 50, 1828, 1271}, {0, 0, 1366, 728}, {100, 0, 1130, 728}, 1030 / 2400.0},
+      {"never wider than the design", {100, 100, 2900, 2434}, {0, 0, 7680, 4280}, {100, 100, 2500, 2100}, 1.0},
+      {"past the corner of a monitor left of the primary one",
+       {-500, 900, 652, 1714}, {-1920, 0, 0, 1040}, {-1152, 226, 0, 1040}, 0.48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const DialogPlacement placement = PlaceAfterScaleChange(c.suggested, c.work_area);
+    const os::Rect& f = placement.frame;
+    EXPECT_EQ(f.left, c.frame.left);
+    EXPECT_EQ(f.top, c.frame.top);
+    EXPECT_EQ(f.right, c.frame.right);
+    EXPECT_EQ(f.bottom, c.frame.bottom);
+    EXPECT_NEAR(placement.scale, c.scale, 1e-9);
+    EXPECT_GE(f.left, c.work_area.left);
+    EXPECT_GE(f.top, c.work_area.top);
+    EXPECT_LE(f.right, c.work_area.right);
+    EXPECT_LE(f.bottom, c.work_area.bottom);
+  }
+}
+
 }  // namespace
 }  // namespace px::program

@@ -81,6 +81,34 @@ TEST(ProgramItemList, ItemUnderThePointerFromTheFirstVisible) {
   EXPECT_EQ(ItemAt(items, metrics, 2, 12), 2);
 }
 
+TEST(ProgramItemList, PickNeedsPressAndReleaseOnTheSameItem) {
+  constexpr int kNoPress = -2;  // the release comes without a press in the list
+  struct Case {
+    int pressed;
+    int released;
+    int picked;
+  };
+  const Case cases[] = {
+      {3, 3, 3},
+      {kNoPress, 3, -1},  // the press that opened the list came on the mark
+      {2, 3, -1},
+      {-1, -1, -1},       // pressed and released in the margin
+      {0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    ItemClick click;
+    if (c.pressed != kNoPress) click.Press(c.pressed);
+    EXPECT_EQ(click.Release(c.released), c.picked) << c.pressed << " " << c.released;
+  }
+  ItemClick click;
+  click.Press(4);
+  EXPECT_EQ(click.Release(4), 4);
+  EXPECT_EQ(click.Release(4), -1) << "one press serves one release";
+  click.Press(4);
+  click.Reset();
+  EXPECT_EQ(click.Release(4), -1) << "a list shown again forgets the press";
+}
+
 TEST(ProgramItemList, SmoothScrollMovesOneItemAndEndsExactlyAtZero) {
   const ListMetrics metrics = ListMetrics::ForScale(0.5, 0);
   const std::vector<config::QxItemListDB> items = Items(6);

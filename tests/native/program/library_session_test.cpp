@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "program/library_session.h"
 #include "program/model_detection.h"
 #include "program_fixture.h"
@@ -83,6 +85,63 @@ TEST(ProgramLibrarySession, DetectionSeesTheMicePairedBehindAReceiver) {
   ModelSelection selection;
   EXPECT_EQ(DetectModels(models, listed, selection).connected, 2);
   EXPECT_EQ(DetectModels(models, ListDevices(library), selection).connected, 1);
+}
+
+// A library whose logical list changes after a given number of reads, as when a device
+// is plugged in or out while the dialog detects models.
+class ChangingLibrary : public test::FakeLibrary {
+ public:
+  PX_ITEM_DEF LogicalDeviceAt(int index) override {
+    if (reads++ == change_after) change(logical);
+    return FakeLibrary::LogicalDeviceAt(index);
+  }
+  int reads = 0;
+  int change_after = 0;
+  std::function<void(std::vector<PX_ITEM_DEF>&)> change;
+};
+
+TEST(ProgramLibrarySession, DetectionOverAListThatChangesWhileItIsRead) {
+  const config::MODEL_DEF a = Model(17, 1), b = Model(17, 2), c = Model(17, 3);
+  const PX_ITEM_DEF device_a = test::DeviceFor(a, 10), device_b = test::DeviceFor(b, 20),
+                    device_c = test::DeviceFor(c, 30);
+  struct Case {
+    const char* what;
+    int change_after;
+    std::function<void(std::vector<PX_ITEM_DEF>&)> change;
+    std::vector<uint32_t> listed;  // unique ids
+    std::vector<int> connected;    // per model a, b, c
+    int connected_after;           // at the next detection
+  };
+  const Case cases[] = {
+      {"the first goes after it was read", 1, [](auto& list) { list.erase(list.begin()); }, {10, 30}, {1, 0, 1}, 2},
+      {"the last goes before it is read", 1, [](auto& list) { list.pop_back(); }, {10, 20}, {1, 1, 0}, 2},
+      {"every device goes", 0, [](auto& list) { list.clear(); }, {}, {0, 0, 0}, 0},
+      {"one comes at the front", 1, [&](auto& list) { list.insert(list.begin(), device_c); }, {10, 10, 20}, {1, 1, 0}, 3},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    ChangingLibrary library;
+    library.logical = {device_a, device_b, device_c};
+    library.change_after = k.change_after;
+    library.change = k.change;
+    const std::vector<PX_ITEM_DEF> listed = ListLogicalDevices(library);
+    std::vector<uint32_t> ids;
+    for (const PX_ITEM_DEF& device : listed) ids.push_back(device.unique_id);
+    EXPECT_EQ(ids, k.listed);
+    std::vector<config::MODEL_DEF> models = {a, b, c};
+    ModelSelection selection;
+    DetectModels(models, listed, selection);
+    std::vector<int> connected;
+    for (const config::MODEL_DEF& model : models) connected.push_back(model.connected);
+    EXPECT_EQ(connected, k.connected);
+    ASSERT_EQ(selection.device_of_model.size(), models.size());
+    for (int d : selection.device_of_model) EXPECT_LT(d, static_cast<int>(listed.size()));
+    if (selection.current != kNoModel) {
+      EXPECT_EQ(models[selection.current].connected, 1);
+    }
+    // The next detection, after the change, sees the list as it is now.
+    EXPECT_EQ(DetectModels(models, ListLogicalDevices(library), selection).connected, k.connected_after);
+  }
 }
 
 }  // namespace
