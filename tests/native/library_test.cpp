@@ -88,8 +88,9 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(core::Models().count, 2);
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 3)
-      << "the worker, the adjustment panel and the ring menu keep the module loaded";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 6)
+      << "the worker and the five window threads (notices, panel, ring, clipboard history, translator) keep the "
+         "module loaded";
   EXPECT_THAT(sim.threads.TakeLog(),
               ElementsAre("start notification window", "start adjustment panel", "start ring menu",
                           "start capture editor", "start clipboard history", "start translator popup",
@@ -144,7 +145,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
                           "end notification window"));
   EXPECT_EQ(sim.threads.Running(), 0) << "no thread of the library is left, device workers included";
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the adjustment panel have ended";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the window threads have ended";
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kClipboardHistory), 0u);
