@@ -4,7 +4,6 @@
 
 #include "clipboard/paste_keys.h"
 #include "clipboard/popup_painter.h"
-#include "core/window_title.h"
 #include "os/clipboard.h"
 #include "os/tool_hooks.h"
 
@@ -82,10 +81,7 @@ ClipboardHistory::~ClipboardHistory() { Stop(); }
 
 // A window the system refuses leaves the history empty; the library runs on without it.
 bool ClipboardHistory::Start() {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kClipboardHistory;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
+  os::WindowOptions options = core::OverlayOptions(os::WindowRole::kClipboardHistory, u"GLPWIN");
   options.listens_to_clipboard = true;
   thread_.Start(options);
   return thread_.HasThread();

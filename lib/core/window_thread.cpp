@@ -4,9 +4,18 @@
 #include <condition_variable>
 #include <utility>
 
+#include "core/window_title.h"
 #include "os/platform.h"
 
 namespace px::core {
+
+os::WindowOptions OverlayOptions(os::WindowRole role, const char16_t* title_prefix) {
+  os::WindowOptions options;
+  options.role = role;
+  options.title = RandomWindowTitle(title_prefix);
+  options.overlay = true;
+  return options;
+}
 
 // What the starting caller and the new thread share: the caller may stop waiting first.
 struct WindowThread::Launch {

@@ -20,6 +20,10 @@ namespace px::core {
 // How long Start waits for a new window by default.
 constexpr uint32_t kWindowStartBoundMs = 5000;
 
+// An overlay window of `role` (over every window, the mouse passing through, out of the
+// task bar) titled `title_prefix` and a random number.
+os::WindowOptions OverlayOptions(os::WindowRole role, const char16_t* title_prefix);
+
 class WindowThread {
  public:
   // What the owner does on the window's thread around the window's life.

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/window_title.h"
 
 namespace px::ring {
 namespace {
@@ -33,10 +32,7 @@ RingWindow::RingWindow(os::Platform& os, os::ThreadPort& threads, RingMenu& menu
     : os_(os), menu_(menu), events_(events), thread_(os, threads, "ring menu", this, {[this] { Begin(); }, [this] { Ended(); }}) {}
 
 bool RingWindow::Start() {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kRingMenu;
-  options.title = core::RandomWindowTitle(u"GlassWindow");
-  options.overlay = true;
+  os::WindowOptions options = core::OverlayOptions(os::WindowRole::kRingMenu, u"GlassWindow");
   options.catches_mouse = true;
   if (thread_.Start(options)) return true;
   Stop();

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/settings.h"
-#include "core/window_title.h"
 #include "os/clipboard.h"
 #include "translate/summary.h"
 #include "translate/text_capture.h"
@@ -42,10 +41,7 @@ TranslatorPopup::~TranslatorPopup() {
 
 // A window the system refuses leaves captures off; the library runs on without them.
 bool TranslatorPopup::Start() {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kTranslatorPopup;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
+  os::WindowOptions options = core::OverlayOptions(os::WindowRole::kTranslatorPopup, u"GLPWIN");
   options.catches_mouse = true;
   thread_.Start(options);
   return thread_.HasThread();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "actions/panel/panel_painter.h"
-#include "core/window_title.h"
 
 namespace px::actions::panel {
 namespace {
@@ -22,11 +21,7 @@ AdjustmentPanel::AdjustmentPanel(os::Platform& os, os::ThreadPort& threads)
     : os_(os), thread_(os, threads, "adjustment panel", this, {[this] { pictures_.Load(); }, [this] { Ended(); }}) {}
 
 bool AdjustmentPanel::Start() {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kAdjustmentPanel;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
-  if (thread_.Start(options)) return true;
+  if (thread_.Start(core::OverlayOptions(os::WindowRole::kAdjustmentPanel, u"GLPWIN"))) return true;
   Stop();  // a thread whose window failed has ended or ends with it
   return false;
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/settings.h"
-#include "core/window_title.h"
 #include "os/platform.h"
 
 namespace px::tools {
@@ -18,11 +17,7 @@ Notifier::~Notifier() { Stop(); }
 
 // A window the system refuses leaves notices unshown; the library runs on without them.
 bool Notifier::Start() {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kNotice;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
-  thread_.Start(options);
+  thread_.Start(core::OverlayOptions(os::WindowRole::kNotice, u"GLPWIN"));
   return thread_.HasThread();
 }
 
