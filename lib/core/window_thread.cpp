@@ -35,8 +35,24 @@ WindowThread::WindowThread(os::Platform& os, os::ThreadPort& threads, const char
       start_bound_ms_(start_bound_ms) {}
 
 bool WindowThread::Start(const os::WindowOptions& options) {
-  if (owner_thread_.load() == std::this_thread::get_id()) return true;
+  if (OnOwnThread()) return true;
   std::lock_guard<std::mutex> hold(lock_);
+  return StartLocked(options);
+}
+
+void WindowThread::StartOnDemand(const os::WindowOptions& options) {
+  std::lock_guard<std::mutex> hold(lock_);
+  on_demand_ = options;
+}
+
+bool WindowThread::Ensure() {
+  if (OnOwnThread()) return true;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (thread_) return Id() != 0;
+  return on_demand_.has_value() && StartLocked(*on_demand_);
+}
+
+bool WindowThread::StartLocked(const os::WindowOptions& options) {
   if (thread_) return Id() != 0;
   auto launch = std::make_shared<Launch>();
   os_.resources->HoldOwnModule();
@@ -52,6 +68,7 @@ bool WindowThread::Start(const os::WindowOptions& options) {
 
 void WindowThread::Stop() {
   std::lock_guard<std::mutex> hold(lock_);
+  on_demand_.reset();
   if (!thread_) return;
   {
     std::lock_guard<std::mutex> window_hold(window_lock_);

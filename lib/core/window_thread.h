@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "os/threads.h"
@@ -46,6 +47,13 @@ class WindowThread {
   // for the window. True when the window exists; on the window's own thread, true at
   // once. A window that comes after the bound still runs until Stop.
   bool Start(const os::WindowOptions& options);
+  // For a window shown only on demand: from now until Stop, Ensure starts the thread
+  // with a window of `options` when none runs. Nothing starts yet.
+  void StartOnDemand(const os::WindowOptions& options);
+  // True when the window exists: the one that runs, else one started as StartOnDemand
+  // allowed, waited for (bounded). False when none runs and none is allowed (never, or
+  // not since Stop). On the window's own thread, true at once.
+  bool Ensure();
   // Quits the window's loop and joins the thread; harmless when none runs. From any
   // thread but the window's own.
   void Stop();
@@ -62,6 +70,9 @@ class WindowThread {
 
  private:
   struct Launch;
+  // With lock_ held.
+  bool StartLocked(const os::WindowOptions& options);
+  bool OnOwnThread() const { return owner_thread_.load() == std::this_thread::get_id(); }
   void Run(const os::WindowOptions& options, const std::shared_ptr<Launch>& launch);
 
   os::Platform& os_;
@@ -72,6 +83,7 @@ class WindowThread {
   const uint32_t start_bound_ms_;
   std::mutex lock_;  // Start and Stop
   std::unique_ptr<os::Thread> thread_;
+  std::optional<os::WindowOptions> on_demand_;  // what Ensure starts
   mutable std::mutex window_lock_;
   bool stopping_ = false;
   os::Window* window_ = nullptr;  // while its loop may run

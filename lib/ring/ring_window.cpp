@@ -31,13 +31,19 @@ bool Resize(os::PixelImage& picture, int width, int height) {
 RingWindow::RingWindow(os::Platform& os, os::ThreadPort& threads, RingMenu& menu, RingEventSink& events)
     : os_(os), menu_(menu), events_(events), thread_(os, threads, "ring menu", this, {[this] { Begin(); }, [this] { Ended(); }}) {}
 
-bool RingWindow::Start() {
+os::WindowOptions RingWindow::Options() {
   os::WindowOptions options = core::OverlayOptions(os::WindowRole::kRingMenu, u"GlassWindow");
   options.catches_mouse = true;
-  if (thread_.Start(options)) return true;
+  return options;
+}
+
+bool RingWindow::Start() {
+  if (thread_.Start(Options())) return true;
   Stop();
   return false;
 }
+
+void RingWindow::StartOnDemand() { thread_.StartOnDemand(Options()); }
 
 void RingWindow::Stop() { thread_.Stop(); }
 
@@ -55,11 +61,13 @@ bool RingWindow::Post(uint32_t code, intptr_t value) {
   return thread_.Post(std::move(request));
 }
 
-void RingWindow::SelectVariant(int variant) { Post(kVariant, variant); }
+void RingWindow::SelectVariant(int variant) {
+  if (thread_.Ensure()) Post(kVariant, variant);
+}
 
 void RingWindow::Show(int show_mode) {
   showing_.store(true);
-  if (!Post(kShow, show_mode)) showing_.store(false);
+  if (!thread_.Ensure() || !Post(kShow, show_mode)) showing_.store(false);
 }
 
 void RingWindow::Hide() {

@@ -38,7 +38,10 @@ class RingWindow : public actions::RingControl, private os::WindowHandler {
   // Starts the ring's thread and waits (bounded) until its hidden window exists (variant
   // 1 selected); true when it runs already, false when the thread or window failed.
   bool Start();
-  // Ends the thread, which destroys the window.
+  // The ring's thread starts when the ring is first asked for (SelectVariant or Show),
+  // with its window as Start makes it.
+  void StartOnDemand();
+  // Ends the thread, which destroys the window; nothing starts on demand after it.
   void Stop();
   // The picker that a right click on a ring slot opens; none until one is set. Set it
   // before Start.
@@ -57,6 +60,7 @@ class RingWindow : public actions::RingControl, private os::WindowHandler {
   // The ring's thread, before its window and after its loop.
   void Begin();
   void Ended();
+  static os::WindowOptions Options();
   bool Post(uint32_t code, intptr_t value = 0);
 
   // The ring's thread.

@@ -40,12 +40,18 @@ TranslatorPopup::~TranslatorPopup() {
 }
 
 // A window the system refuses leaves captures off; the library runs on without them.
-bool TranslatorPopup::Start() {
+os::WindowOptions TranslatorPopup::Options() {
   os::WindowOptions options = core::OverlayOptions(os::WindowRole::kTranslatorPopup, u"GLPWIN");
   options.catches_mouse = true;
-  thread_.Start(options);
+  return options;
+}
+
+bool TranslatorPopup::Start() {
+  thread_.Start(Options());
   return thread_.HasThread();
 }
+
+void TranslatorPopup::StartOnDemand() { thread_.StartOnDemand(Options()); }
 
 void TranslatorPopup::Stop() { thread_.Stop(); }
 
@@ -61,7 +67,7 @@ bool TranslatorPopup::Post(os::WindowRequest request) { return thread_.Post(std:
 void TranslatorPopup::Message(const os::Text& text) {
   os::WindowRequest request = Request(kShowText);
   request.text = text;
-  Post(std::move(request));
+  if (thread_.Ensure()) Post(std::move(request));
 }
 
 os::Text TranslatorPopup::LastSource() {
@@ -77,9 +83,10 @@ bool TranslatorPopup::StartCapture(const uint8_t* parameters, int length) {
 }
 
 bool TranslatorPopup::StartBusyThread(const char* name, std::function<void(uint64_t)> work) {
+  if (!thread_.Ensure()) return false;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (thread_.Id() == 0 || busy_.exchange(true)) return false;
+    if (busy_.exchange(true)) return false;
     ++helpers_;
   }
   const uint64_t id = ++run_id_;

@@ -46,7 +46,11 @@ class TranslatorPopup : public actions::TranslatorControl, private os::WindowHan
 
   // Starts the popup's thread, which makes the popup hidden; waits (bounded) for it.
   bool Start();
-  // Ends the popup's thread. Captures still running post to nothing.
+  // The popup's thread starts when the popup is first asked for (a capture or a
+  // message), with the popup as Start makes it.
+  void StartOnDemand();
+  // Ends the popup's thread; nothing starts on demand after it. Captures still running
+  // post to nothing.
   void Stop();
   bool StartCapture(const uint8_t* parameters, int length) override;
   // Shows `text` in the popup (px_translatorMessage); from any thread, returns at once.
@@ -58,6 +62,7 @@ class TranslatorPopup : public actions::TranslatorControl, private os::WindowHan
  private:
   enum PopupRequest : uint32_t { kShowText = 1, kStartWaiting, kStopWaiting };
 
+  static os::WindowOptions Options();
   // The popup's thread, before its window is made.
   void PlaceFirst();
   bool Post(os::WindowRequest request);

@@ -68,15 +68,14 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_FALSE(event.inheritable);
   EXPECT_FALSE(event.signalled);
 
-  sim.threads.LimitThreads(9);
+  sim.threads.LimitThreads(7);
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
   sim.threads.LimitThreads(-1);
   EXPECT_THAT(sim.threads.TakeLog(),
-              ElementsAre("start notification window", "start adjustment panel", "start ring menu",
-                          "start capture editor", "start clipboard history", "start translator popup",
-                          "start action worker", "start scroll worker", "start raw input", "end raw input",
-                          "end scroll worker", "end action worker", "end translator popup", "end clipboard history",
-                          "end capture editor", "end ring menu", "end adjustment panel",
+              ElementsAre("start notification window", "start adjustment panel", "start capture editor",
+                          "start clipboard history", "start action worker", "start scroll worker",
+                          "start raw input", "end raw input", "end scroll worker", "end action worker",
+                          "end clipboard history", "end capture editor", "end adjustment panel",
                           "end notification window"));
   EXPECT_EQ(sim.threads.Running(), 0);
   EXPECT_FALSE(core::HasHostCallback());
@@ -88,14 +87,19 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(core::Models().count, 2);
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 6)
-      << "the worker and the five window threads (notices, panel, ring, clipboard history, translator) keep the "
-         "module loaded";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 4)
+      << "the worker and the window threads that run (notices, panel, clipboard history) keep the module loaded";
   EXPECT_THAT(sim.threads.TakeLog(),
-              ElementsAre("start notification window", "start adjustment panel", "start ring menu",
-                          "start capture editor", "start clipboard history", "start translator popup",
-                          "start action worker", "start scroll worker", "start raw input", "start mouse hook",
-                          "start keyboard hook", "start foreground tracking"));
+              ElementsAre("start notification window", "start adjustment panel", "start capture editor",
+                          "start clipboard history", "start action worker", "start scroll worker", "start raw input",
+                          "start mouse hook", "start keyboard hook", "start foreground tracking"));
+  EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u) << "made on first use";
+  EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kTranslatorPopup), 0u) << "made on first use";
+  ASSERT_NE(actions::RingMenuControl(), nullptr) << "handed to the action path";
+  actions::RingMenuControl()->SelectVariant(2);
+  px_translatorMessage(u"first use", 0, 0, 0);
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start ring menu", "start translator popup"));
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 6) << "so do the ring's and the translator's threads";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kCaptureHelper), 0u);
   EXPECT_NE(actions::CaptureEditor(), nullptr) << "handed to code 37";
@@ -107,7 +111,6 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_NE(actions::Notices(), nullptr) << "handed to the actions that show notices";
   EXPECT_NE(actions::Panel(), nullptr) << "handed to the action and input paths";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u);
-  EXPECT_NE(actions::RingMenuControl(), nullptr) << "handed to the action path";
   PX_SetMenuItems(nullptr, 0);
   EXPECT_TRUE(ring::Catalogue().Built()) << "the item list brings the installed programs";
   EXPECT_EQ(sim.sync.EventAt(events_before), wake_up) << "made once";

@@ -218,6 +218,27 @@ TEST_F(WindowThreadTest, ARefusedThreadHoldsNothing) {
   EXPECT_TRUE(steps.empty());
 }
 
+TEST_F(WindowThreadTest, OnDemandTheFirstEnsureStartsItAndNothingStartsAfterTheStop) {
+  EXPECT_FALSE(thread.Ensure()) << "nothing allowed yet";
+  thread.StartOnDemand(RecordingHandler::Options());
+  EXPECT_FALSE(thread.HasThread()) << "nothing starts before it is needed";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
+  EXPECT_TRUE(thread.Ensure());
+  EXPECT_TRUE(thread.Ensure()) << "runs already";
+  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start test window"));
+  thread.Stop();
+  EXPECT_FALSE(thread.Ensure()) << "a late caller after the stop starts nothing";
+  EXPECT_FALSE(thread.HasThread());
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("end test window"));
+}
+
+TEST_F(WindowThreadTest, EnsureAnswersForAWindowThatStartMade) {
+  ASSERT_TRUE(thread.Start(RecordingHandler::Options()));
+  EXPECT_TRUE(thread.Ensure());
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start test window"));
+}
+
 struct StopCase {
   const char* name;
   bool start;

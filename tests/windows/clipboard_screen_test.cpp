@@ -126,8 +126,8 @@ TEST(OneMonitorScreen, Action22ShowsTheTranslationOfTheSelection) {
   EditProgram program(L"hello world");
   const uint8_t show[2] = {0, 0};
   PX_ExecuteAction(22, show, 2, 1, nullptr);
-  HWND popup = LibraryWindow(PX_WINDOW_TRANSLATOR);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(popup) != FALSE; }));
+  // The popup is made on first use.
+  EXPECT_TRUE(WaitUntil([] { return IsWindowVisible(LibraryWindow(PX_WINDOW_TRANSLATOR)) != FALSE; }));
   Pump(1500);  // the answer comes (the clipboard is left alone meanwhile)
   EXPECT_EQ(ClipboardText(), L"Bonjour le monde [en]");
   EXPECT_EQ(program.Text(), L"hello world");

@@ -20,8 +20,8 @@ constexpr uint32_t kLabelWhite = 0xFFFFFFFF;
 
 HWND RingWindow() { return LibraryWindow(PX_WINDOW_RING_MENU); }
 
-::testing::Environment* const kLibrary =
-    ::testing::AddGlobalTestEnvironment(new LibrarySession(PX_WINDOW_RING_MENU));
+// The ring's window is made on first use (Open).
+::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
 
 void Mouse(DWORD flags) {
   INPUT input{};
