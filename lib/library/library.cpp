@@ -1,8 +1,10 @@
 // Every long-lived thread and window of the library, in one place.
 //
 //   thread                 owns                                        started by
-//   notification window    the notice label, its fade timer            Start, 1st
-//   adjustment panel       the panel window, its fade timer            Start, 2nd
+//   notification window    the notice label, its fade timer            on the first notice,
+//                                                                      from Start on
+//   adjustment panel       the panel window, its fade timer            on first use, from
+//                                                                      Start on
 //   ring menu              the ring window, its dwell timer, the       on first use (code
 //                          picker menu while it is open                34), from Start on
 //   screen tools           a thread per tool window (highlighter,      reachable from
@@ -64,8 +66,10 @@ bool Library::Start() {
 }
 
 bool Library::StartWindows() {
-  if (!notices_.Start() || !panel_.Start() || !capture_editor_.Start() || !clipboard_history_.Start()) return false;
+  if (!capture_editor_.Start() || !clipboard_history_.Start()) return false;
   // Shown only on demand: their threads start at first use.
+  notices_.StartOnDemand();
+  panel_.StartOnDemand();
   ring_.StartOnDemand();
   translator_.StartOnDemand();
   actions::SetNoticeSink(&notices_);

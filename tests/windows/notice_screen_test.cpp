@@ -16,8 +16,8 @@ constexpr int kDurationMs = 1000;
 
 HWND NoticeWindow() { return LibraryWindow(PX_WINDOW_NOTICE); }
 
-::testing::Environment* const kLibrary =
-    ::testing::AddGlobalTestEnvironment(new LibrarySession(PX_WINDOW_NOTICE));
+// The notification window is made with the first notice.
+::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
 
 RECT NoticeArea() {
   RECT area{};
@@ -43,10 +43,10 @@ int CountWhite(const Screenshot& shot, const RECT& area) {
 void Notify(const wchar_t* text, int x, int y) { px_notifyMessage(text, kDurationMs, x, y); }
 
 TEST(OneMonitorScreen, ANoticeShowsAtItsPlaceInItsColoursAndGoesAfterItsTime) {
-  ASSERT_NE(NoticeWindow(), nullptr);
   SolidWindow application({200, 150, 900, 450}, kBrown);
   MoveCursor(640, 600);
   Notify(L"Saved !!", 300, 200);
+  ASSERT_NE(NoticeWindow(), nullptr) << "made with the first notice";
   Screenshot shot;
   ASSERT_TRUE(WaitForScreen([](const Screenshot& s) { return LabelShows(s, NoticeArea()); }, &shot))
       << "no label at " << NoticeArea().left << "," << NoticeArea().top;

@@ -26,6 +26,10 @@ bool AdjustmentPanel::Start() {
   return false;
 }
 
+void AdjustmentPanel::StartOnDemand() {
+  thread_.StartOnDemand(core::OverlayOptions(os::WindowRole::kAdjustmentPanel, u"GLPWIN"));
+}
+
 void AdjustmentPanel::Stop() { thread_.Stop(); }
 
 void AdjustmentPanel::Ended() {
@@ -52,7 +56,7 @@ int AdjustmentPanel::HoveredSegment() { return hovered_.load(); }
 void AdjustmentPanel::Show(bool editor_mode) {
   os::Point cursor;
   os::Monitor monitor;
-  if (!os_.desktop->CursorPos(&cursor) || !os_.windows->MonitorNear(cursor, &monitor)) return;
+  if (!thread_.Ensure() || !os_.desktop->CursorPos(&cursor) || !os_.windows->MonitorNear(cursor, &monitor)) return;
   const PanelLayout layout = LayoutFor(monitor, cursor);
   shown_at_.store(Pack(cursor));
   just_shown_.store(true);

@@ -26,7 +26,10 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   // Starts the panel's thread and waits (bounded) until its hidden window exists; true
   // when it runs already, false when the thread or the window could not be made.
   bool Start();
-  // Ends the thread, which destroys the window; the panel is hidden afterwards.
+  // The panel's thread starts when the panel is first shown, its window as Start makes it.
+  void StartOnDemand();
+  // Ends the thread, which destroys the window; the panel is hidden afterwards. Nothing
+  // starts on demand after it.
   void Stop();
 
   bool Showing() override;

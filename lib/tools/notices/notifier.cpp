@@ -21,6 +21,8 @@ bool Notifier::Start() {
   return thread_.HasThread();
 }
 
+void Notifier::StartOnDemand() { thread_.StartOnDemand(core::OverlayOptions(os::WindowRole::kNotice, u"GLPWIN")); }
+
 void Notifier::Stop() { thread_.Stop(); }
 
 void Notifier::Notify(const os::Text& text, int duration_ms, int x, int y) {
@@ -29,7 +31,7 @@ void Notifier::Notify(const os::Text& text, int duration_ms, int x, int y) {
   request.value = duration_ms;
   request.point = {x, y};
   request.text = NoticeText(text);
-  thread_.Post(std::move(request));
+  if (thread_.Ensure()) thread_.Post(std::move(request));
 }
 
 void Notifier::OnRequest(const os::WindowRequest& request) {

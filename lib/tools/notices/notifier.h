@@ -21,9 +21,13 @@ class Notifier : public core::NoticeSink, private os::WindowHandler {
   // Starts the window's thread and waits (with a bound) until the window exists. False
   // when no thread could be made; a window the system refuses leaves notices unshown.
   bool Start();
-  // Ends the window's thread and waits for it; the window goes with it.
+  // The window's thread starts with the first notice, its window as Start makes it.
+  void StartOnDemand();
+  // Ends the window's thread and waits for it; the window goes with it. Nothing starts
+  // on demand after it.
   void Stop();
-  // Posts the notice to the window's thread and returns; nothing while no window runs.
+  // Posts the notice to the window's thread and returns (the first one waits, bounded,
+  // for the window to be made); nothing while no window runs or may start.
   void Notify(const os::Text& text, int duration_ms, int x, int y) override;
 
  private:
