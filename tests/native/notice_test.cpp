@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "os/sim/sim_platform.h"
 #include "pxlib.h"
+#include "rect_text.h"
 #include "round_outline.h"
 #include "tools/notices/notice_model.h"
 #include "tools/notices/notifier.h"
@@ -20,11 +21,6 @@ namespace {
 using os::Rect;
 using sim::CanvasCall;
 using sim::CanvasOp;
-
-std::string PrintRect(const Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
 
 // ---------------------------------------------------------------------------
 // Geometry

@@ -1,7 +1,6 @@
 // What the tests of the library's popups (clipboard history, translator) share: a clean
 // simulated clipboard and desktop, the popup's thread started for each test and its
-// window looked up by role, and the clipboard's text and rectangles as the tests print
-// them.
+// window looked up by role, and the clipboard's text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,14 +12,10 @@
 #include "os/sim/sim_clipboard.h"
 #include "os/sim/sim_platform.h"
 #include "os/window.h"
+#include "rect_text.h"
 #include "sim_fixture.h"
 
 namespace px::test {
-
-inline std::string PrintRect(const os::Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
 
 // The Unicode text on the simulated clipboard, without its terminator; empty when none.
 inline std::u16string ClipboardText() {
