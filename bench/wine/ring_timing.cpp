@@ -42,7 +42,8 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  if (PX_InitLib(nullptr, nullptr, 0) != 1 || !WaitVisible(false)) {
+  // The ring's window is made at its first show: the first run's time includes it.
+  if (PX_InitLib(nullptr, nullptr, 0) != 1) {
     std::fprintf(stderr, "ring_timing: the library did not start\n");
     return 1;
   }

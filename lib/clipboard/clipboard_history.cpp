@@ -1,19 +1,15 @@
 #include "clipboard/clipboard_history.h"
 
-#include <chrono>
 #include <utility>
 
 #include "clipboard/paste_keys.h"
 #include "clipboard/popup_painter.h"
-#include "core/window_title.h"
 #include "os/clipboard.h"
 #include "os/tool_hooks.h"
 
 namespace px::clipboard {
 namespace {
 
-// A host that calls PX_InitLib must not hang on a window that never comes.
-constexpr auto kStartBound = std::chrono::seconds(5);
 // The popup is gone and the target program has its focus back before the keys come.
 constexpr uint32_t kPasteDelayMs = 50;
 constexpr intptr_t kSwallow = 1;
@@ -75,61 +71,27 @@ intptr_t PopupKeyHook(const os::KeyHookMessage& message) { return Answer(KeyVerd
 
 }  // namespace
 
-ClipboardHistory::ClipboardHistory(os::Platform& os, os::ThreadPort& threads) : os_(os), threads_(threads) {}
+ClipboardHistory::ClipboardHistory(os::Platform& os, os::ThreadPort& threads)
+    : os_(os),
+      threads_(threads),
+      thread_(os, threads, "clipboard history", this,
+              {[this] { formats_ = RegisterHistoryFormats(os::Clipboard()); }, [this] { Hide(); }}) {}
 
 ClipboardHistory::~ClipboardHistory() { Stop(); }
 
+// A window the system refuses leaves the history empty; the library runs on without it.
 bool ClipboardHistory::Start() {
-  std::unique_lock<std::mutex> hold(lock_);
-  if (thread_) return true;
-  started_ = false;
-  stopping_ = false;
-  thread_ = threads_.Start("clipboard history", [this] { Run(); });
-  if (!thread_) return false;
-  changed_.wait_for(hold, kStartBound, [this] { return started_; });
-  return true;
+  os::WindowOptions options = core::OverlayOptions(os::WindowRole::kClipboardHistory, u"GLPWIN");
+  options.listens_to_clipboard = true;
+  thread_.Start(options);
+  return thread_.HasThread();
 }
 
-void ClipboardHistory::Stop() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopping_ = true;
-    if (window_ != nullptr) window_->Quit();
-  }
-  if (thread_) {
-    thread_->Join();
-    thread_.reset();
-  }
-}
+void ClipboardHistory::Stop() { thread_.Stop(); }
 
 void ClipboardHistory::Toggle() { Post(Request(kTogglePopup)); }
 
-bool ClipboardHistory::Post(os::WindowRequest request) {
-  std::lock_guard<std::mutex> hold(lock_);
-  return window_ != nullptr && window_->Post(std::move(request));
-}
-
-void ClipboardHistory::Run() {
-  formats_ = RegisterHistoryFormats(os::Clipboard());
-  os::WindowOptions options;
-  options.role = os::WindowRole::kClipboardHistory;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
-  options.listens_to_clipboard = true;
-  std::unique_ptr<os::Window> window = os_.windows->CreateOwnedWindow(options, this);
-  own_window_ = window.get();
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    started_ = true;
-    if (!stopping_) window_ = window.get();
-    changed_.notify_all();
-    if (window_ == nullptr) return;
-  }
-  window->Run();
-  Hide();
-  std::lock_guard<std::mutex> hold(lock_);
-  window_ = nullptr;
-}
+bool ClipboardHistory::Post(os::WindowRequest request) { return thread_.Post(std::move(request)); }
 
 void ClipboardHistory::OnRequest(const os::WindowRequest& request) {
   switch (request.code) {
@@ -179,7 +141,7 @@ void ClipboardHistory::Show() {
 
 void ClipboardHistory::Hide() {
   StopHooks();
-  own_window_->Hide();
+  thread_.own()->Hide();
   shown_.store(false);
   hovered_ = kNoTile;
   drawn_.clear();
@@ -201,7 +163,7 @@ void ClipboardHistory::Compose() {
   if (hovered_ != kNoTile) {
     if (std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_)) PaintHover(*canvas, layout_, hovered_);
   }
-  own_window_->ShowLayered(frame_, layout_.area, 255);
+  thread_.own()->ShowLayered(frame_, layout_.area, 255);
 }
 
 void ClipboardHistory::Click(os::Point screen) {
@@ -211,11 +173,11 @@ void ClipboardHistory::Click(os::Point screen) {
   if (tile == kNoTile || static_cast<size_t>(tile) >= drawn_.size()) return;
   const uint64_t hash = drawn_[static_cast<size_t>(tile)]->hash;
   if (InDeleteArea(layout_, tile, at)) {
-    own_window_->Post(HashRequest(kDeleteEntry, hash));
+    thread_.own()->Post(HashRequest(kDeleteEntry, hash));
     return;
   }
-  own_window_->Post(Request(kHidePopup));
-  own_window_->Post(HashRequest(kPasteEntry, hash));
+  thread_.own()->Post(Request(kHidePopup));
+  thread_.own()->Post(HashRequest(kPasteEntry, hash));
 }
 
 void ClipboardHistory::Paste(uint64_t hash) {
@@ -226,7 +188,7 @@ void ClipboardHistory::Paste(uint64_t hash) {
     if (!block.bytes.empty()) blocks.push_back(block);
   }
   os::ClipboardPort& clipboard = os::Clipboard();
-  if (!clipboard.Replace(blocks, own_window_->Id())) return;  // held by another program: dropped
+  if (!clipboard.Replace(blocks, thread_.own()->Id())) return;  // held by another program: dropped
   own_sequence_ = clipboard.SequenceNumber();
   os_.clock->SleepMs(kPasteDelayMs);
   InjectPasteKeys();
@@ -241,10 +203,10 @@ void ClipboardHistory::Delete(uint64_t hash) {
 bool ClipboardHistory::StartHooks() {
   g_hook_target.layout = layout_;
   g_hook_target.hovered.store(kNoTile);
-  g_hook_target.window = own_window_;
+  g_hook_target.window = thread_.own();
   hooks_loop_ = os_.hooks->CreateMessageLoop();
   os::MessageLoop* loop = hooks_loop_.get();
-  os::Window* window = own_window_;
+  os::Window* window = thread_.own();
   hooks_thread_ = threads_.Start("clipboard popup hooks", [loop, window] {
     os::ToolHookPort& hooks = os::ToolHooks();
     const os::HookId mouse = hooks.InstallMouseHook(PopupMouseHook);

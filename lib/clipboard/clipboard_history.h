@@ -7,15 +7,14 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "actions/clipboard_tools.h"
 #include "clipboard/clipboard_reader.h"
 #include "clipboard/history_store.h"
 #include "clipboard/popup_layout.h"
+#include "core/window_thread.h"
 #include "os/threads.h"
 #include "os/window.h"
 
@@ -54,7 +53,6 @@ class ClipboardHistory : public actions::ClipboardHistoryControl, private os::Wi
   bool Showing() const { return shown_.load(); }
 
  private:
-  void Run();
   void OnTimer(uint32_t) override {}
   void OnRequest(const os::WindowRequest& request) override;
   void OnPaint() override {}
@@ -74,16 +72,10 @@ class ClipboardHistory : public actions::ClipboardHistoryControl, private os::Wi
   os::Platform& os_;
   os::ThreadPort& threads_;
   HistoryStore store_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool started_ = false;
-  bool stopping_ = false;
-  os::Window* window_ = nullptr;  // while its loop may run
-  std::unique_ptr<os::Thread> thread_;
+  core::WindowThread thread_;
   std::atomic<bool> shown_{false};
 
   // The history's thread only.
-  os::Window* own_window_ = nullptr;
   HistoryFormats formats_;
   uint32_t own_sequence_ = 0;  // the clipboard's number after our own paste
   PopupLayout layout_;

@@ -1,10 +1,12 @@
 // Every long-lived thread and window of the library, in one place.
 //
 //   thread                 owns                                        started by
-//   notification window    the notice label, its fade timer            Start, 1st
-//   adjustment panel       the panel window, its fade timer            Start, 2nd
-//   ring menu              the ring window, its dwell timer, the       Start, after the panel
-//                          picker menu while it is open
+//   notification window    the notice label, its fade timer            on the first notice,
+//                                                                      from Start on
+//   adjustment panel       the panel window, its fade timer            on first use, from
+//                                                                      Start on
+//   ring menu              the ring window, its dwell timer, the       on first use (code
+//                          picker menu while it is open                34), from Start on
 //   screen tools           a thread per tool window (highlighter,      reachable from
 //                          laser dot, shields, shades, lens, snap)     Start; each made on
 //                                                                      first use
@@ -13,8 +15,8 @@
 //   clipboard history      the history's window (clipboard listener    Start, with the
 //                          and popup); while the popup shows, a small   windows
 //                          thread holding its tool hooks
-//   translator popup       the popup and its three timers; each        Start, with the
-//                          capture on a detached thread                 windows
+//   translator popup       the popup and its three timers; each        on first use (action
+//                          capture on a detached thread                 22 or a message)
 //   action worker          COM session; runs slow actions in order     Start, 3rd
 //   scroll worker          horizontal scrolling, woken by an event     Start, 4th
 //   raw-input thread       first enumeration, the hidden raw-input     Start, 5th (only
@@ -64,9 +66,12 @@ bool Library::Start() {
 }
 
 bool Library::StartWindows() {
-  if (!notices_.Start() || !panel_.Start() || !ring_.Start() || !capture_editor_.Start() ||
-      !clipboard_history_.Start() || !translator_.Start())
-    return false;
+  if (!capture_editor_.Start() || !clipboard_history_.Start()) return false;
+  // Shown only on demand: their threads start at first use.
+  notices_.StartOnDemand();
+  panel_.StartOnDemand();
+  ring_.StartOnDemand();
+  translator_.StartOnDemand();
   actions::SetNoticeSink(&notices_);
   actions::SetPanelControl(&panel_);
   actions::SetRingControl(&ring_);

@@ -110,8 +110,9 @@ struct KeyEvent {
   uint32_t modifiers = 0;
 };
 
-// Cursors a window shows while the pointer is over it: the system's shapes, or a
-// picture made into a cursor (WindowPort::MakeCursor).
+// Cursors a window shows while the pointer is over it: the system's shapes, or a cursor
+// image, made of a picture (WindowPort::MakeCursor) or loaded from a module's cursor
+// resource (WindowPort::LoadResourceCursor).
 enum class CursorShape : uint8_t { kArrow, kCrosshair, kSizeAll, kIBeam, kSizeNWSE, kSizeNESW, kSizeNS, kSizeWE };
 
 class CursorImage {
@@ -198,15 +199,6 @@ class Window {
     (void)image;
     return false;
   }
-  // The pointer's look over a window that catches the mouse: the cursor resource
-  // `resource` of `module` at `size` pixels square, or the system's arrow (resource 0).
-  // False when it cannot be loaded.
-  virtual bool SetPointer(ModuleId module, uint32_t resource, int size) {
-    (void)module;
-    (void)resource;
-    (void)size;
-    return false;
-  }
 };
 
 class WindowPort {
@@ -236,6 +228,12 @@ class WindowPort {
   // when the system refuses.
   virtual std::unique_ptr<CursorImage> MakeCursor(const PixelImage& picture, Point hotspot) {
     (void)picture, (void)hotspot;
+    return nullptr;
+  }
+  // The cursor resource `resource` of `module` at `size` pixels square; null when it
+  // cannot be loaded (resource 0 names none).
+  virtual std::unique_ptr<CursorImage> LoadResourceCursor(ModuleId module, uint32_t resource, int size) {
+    (void)module, (void)resource, (void)size;
     return nullptr;
   }
   // A canvas that draws straight into `picture`, clipped to `clip`: nothing is copied

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "core/window_title.h"
 
 namespace px::ring {
 namespace {
@@ -29,64 +28,46 @@ bool Resize(os::PixelImage& picture, int width, int height) {
 
 }  // namespace
 
+RingWindow::RingWindow(os::Platform& os, os::ThreadPort& threads, RingMenu& menu, RingEventSink& events)
+    : os_(os), menu_(menu), events_(events), thread_(os, threads, "ring menu", this, {[this] { Begin(); }, [this] { Ended(); }}) {}
+
+os::WindowOptions RingWindow::Options() {
+  os::WindowOptions options = core::OverlayOptions(os::WindowRole::kRingMenu, u"GlassWindow");
+  options.catches_mouse = true;
+  return options;
+}
+
 bool RingWindow::Start() {
-  if (thread_) return true;
-  std::promise<bool> made;
-  std::future<bool> window_made = made.get_future();
-  // The thread runs the library's code: the module stays loaded until it has ended.
-  os_.resources->HoldOwnModule();
-  thread_ = threads_.Start("ring menu", [this, &made] { Run(std::move(made)); });
-  if (!thread_) {
-    os_.resources->ReleaseOwnModule();
-    return false;
-  }
-  if (window_made.get()) return true;
+  if (thread_.Start(Options())) return true;
   Stop();
   return false;
 }
 
-void RingWindow::Stop() {
-  if (!thread_) return;
-  os::Window* window = window_.exchange(nullptr);
-  if (window != nullptr) window->Quit();
-  thread_->Join();
-  thread_.reset();
-  os_.resources->ReleaseOwnModule();
-}
+void RingWindow::StartOnDemand() { thread_.StartOnDemand(Options()); }
 
-void RingWindow::Run(std::promise<bool> made) {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kRingMenu;
-  options.title = core::RandomWindowTitle(u"GlassWindow");
-  options.overlay = true;
-  options.catches_mouse = true;
-  std::unique_ptr<os::Window> window = os_.windows->CreateOwnedWindow(options, this);
-  if (window == nullptr) return made.set_value(false);
+void RingWindow::Stop() { thread_.Stop(); }
+
+void RingWindow::Begin() {
   model_ = RingModel();
   model_.SelectVariant(kFirstVariant);
-  own_ = window.get();
-  window_.store(own_);
-  made.set_value(true);
-  own_->Run();
-  window_.store(nullptr);
-  own_ = nullptr;
-  showing_.store(false);
 }
 
+void RingWindow::Ended() { showing_.store(false); }
+
 bool RingWindow::Post(uint32_t code, intptr_t value) {
-  os::Window* window = window_.load();
-  if (window == nullptr) return false;
   os::WindowRequest request;
   request.code = code;
   request.value = value;
-  return window->Post(std::move(request));
+  return thread_.Post(std::move(request));
 }
 
-void RingWindow::SelectVariant(int variant) { Post(kVariant, variant); }
+void RingWindow::SelectVariant(int variant) {
+  if (thread_.Ensure()) Post(kVariant, variant);
+}
 
 void RingWindow::Show(int show_mode) {
   showing_.store(true);
-  if (!Post(kShow, show_mode)) showing_.store(false);
+  if (!thread_.Ensure() || !Post(kShow, show_mode)) showing_.store(false);
 }
 
 void RingWindow::Hide() {
@@ -179,10 +160,10 @@ void RingWindow::RefreshHover() {
 }
 
 void RingWindow::Apply(const Effects& effects) {
-  if (effects.stop_dwell) own_->KillTimer(kDwellTimer);
-  if (effects.start_dwell) own_->SetTimer(kDwellTimer, kDwellMs);
+  if (effects.stop_dwell) thread_.own()->KillTimer(kDwellTimer);
+  if (effects.start_dwell) thread_.own()->SetTimer(kDwellTimer, kDwellMs);
   if (effects.hide_window) {
-    own_->Hide();
+    thread_.own()->Hide();
     showing_.store(false);
   } else if (effects.redraw) {
     Present();
@@ -208,7 +189,7 @@ void RingWindow::Present() {
   if (std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_)) {
     PaintFrame(*canvas, ring_picture_, model_, slots);
   }
-  own_->ShowLayered(frame_, area_, kOpaque);
+  thread_.own()->ShowLayered(frame_, area_, kOpaque);
 }
 
 }  // namespace px::ring

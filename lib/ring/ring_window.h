@@ -6,10 +6,9 @@
 #pragma once
 
 #include <atomic>
-#include <future>
-#include <memory>
 
 #include "actions/ring_control.h"
+#include "core/window_thread.h"
 #include "os/threads.h"
 #include "os/window.h"
 #include "ring/ring_events.h"
@@ -31,16 +30,18 @@ class PickerOpener {
 
 class RingWindow : public actions::RingControl, private os::WindowHandler {
  public:
-  RingWindow(os::Platform& os, os::ThreadPort& threads, RingMenu& menu, RingEventSink& events)
-      : os_(os), threads_(threads), menu_(menu), events_(events) {}
+  RingWindow(os::Platform& os, os::ThreadPort& threads, RingMenu& menu, RingEventSink& events);
   ~RingWindow() override { Stop(); }
   RingWindow(const RingWindow&) = delete;
   RingWindow& operator=(const RingWindow&) = delete;
 
-  // Starts the ring's thread and returns once its hidden window exists (variant 1
-  // selected); true when it runs already, false when the thread or window failed.
+  // Starts the ring's thread and waits (bounded) until its hidden window exists (variant
+  // 1 selected); true when it runs already, false when the thread or window failed.
   bool Start();
-  // Ends the thread, which destroys the window.
+  // The ring's thread starts when the ring is first asked for (SelectVariant or Show),
+  // with its window as Start makes it.
+  void StartOnDemand();
+  // Ends the thread, which destroys the window; nothing starts on demand after it.
   void Stop();
   // The picker that a right click on a ring slot opens; none until one is set. Set it
   // before Start.
@@ -56,7 +57,10 @@ class RingWindow : public actions::RingControl, private os::WindowHandler {
  private:
   enum Request : uint32_t { kShow = 1, kHide = 2, kVariant = 3, kRedraw = 4, kStep = kStepRequest };
 
-  void Run(std::promise<bool> made);
+  // The ring's thread, before its window and after its loop.
+  void Begin();
+  void Ended();
+  static os::WindowOptions Options();
   bool Post(uint32_t code, intptr_t value = 0);
 
   // The ring's thread.
@@ -75,16 +79,13 @@ class RingWindow : public actions::RingControl, private os::WindowHandler {
   os::Point InWindow(os::Point screen) const { return {screen.x - area_.left, screen.y - area_.top}; }
 
   os::Platform& os_;
-  os::ThreadPort& threads_;
   RingMenu& menu_;
   RingEventSink& events_;
   PickerOpener* picker_ = nullptr;
-  std::unique_ptr<os::Thread> thread_;
-  std::atomic<os::Window*> window_{nullptr};
+  core::WindowThread thread_;
   std::atomic<bool> showing_{false};
 
   // The ring's thread only.
-  os::Window* own_ = nullptr;
   RingModel model_;
   os::Rect area_;
   os::PixelImage ring_picture_;

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/settings.h"
-#include "core/window_title.h"
 #include "os/clipboard.h"
 #include "translate/summary.h"
 #include "translate/text_capture.h"
@@ -14,8 +13,6 @@
 namespace px::translate {
 namespace {
 
-// A host that calls PX_InitLib must not hang on a window that never comes.
-constexpr auto kStartBound = std::chrono::seconds(5);
 // The destructor's wait for captures still running; a request is bounded by its own
 // time-out settings.
 constexpr auto kHelperBound = std::chrono::seconds(60);
@@ -34,7 +31,7 @@ WebCalls ServiceCalls() {
 }
 
 TranslatorPopup::TranslatorPopup(os::Platform& os, os::ThreadPort& threads, WebCalls web)
-    : os_(os), threads_(threads), web_(std::move(web)) {}
+    : os_(os), threads_(threads), web_(std::move(web)), thread_(os, threads, "translator popup", this, {[this] { PlaceFirst(); }, nullptr}) {}
 
 TranslatorPopup::~TranslatorPopup() {
   Stop();
@@ -42,62 +39,35 @@ TranslatorPopup::~TranslatorPopup() {
   changed_.wait_for(hold, kHelperBound, [this] { return helpers_ == 0; });
 }
 
+// A window the system refuses leaves captures off; the library runs on without them.
+os::WindowOptions TranslatorPopup::Options() {
+  os::WindowOptions options = core::OverlayOptions(os::WindowRole::kTranslatorPopup, u"GLPWIN");
+  options.catches_mouse = true;
+  return options;
+}
+
 bool TranslatorPopup::Start() {
-  std::unique_lock<std::mutex> hold(lock_);
-  if (thread_) return true;
-  started_ = false;
-  stopping_ = false;
-  thread_ = threads_.Start("translator popup", [this] { Run(); });
-  if (!thread_) return false;
-  changed_.wait_for(hold, kStartBound, [this] { return started_; });
-  return true;
+  thread_.Start(Options());
+  return thread_.HasThread();
 }
 
-void TranslatorPopup::Stop() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopping_ = true;
-    if (window_ != nullptr) window_->Quit();
-  }
-  if (thread_) {
-    thread_->Join();
-    thread_.reset();
-  }
-}
+void TranslatorPopup::StartOnDemand() { thread_.StartOnDemand(Options()); }
 
-void TranslatorPopup::Run() {
+void TranslatorPopup::Stop() { thread_.Stop(); }
+
+void TranslatorPopup::PlaceFirst() {
   os::Point cursor;
   os_.desktop->CursorPos(&cursor);
   os::Monitor monitor;
   area_ = InitialArea(os_.windows->MonitorNear(cursor, &monitor) ? monitor.area : os::Rect{0, 0, 1200, 1200});
-  os::WindowOptions options;
-  options.role = os::WindowRole::kTranslatorPopup;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
-  options.catches_mouse = true;
-  std::unique_ptr<os::Window> window = os_.windows->CreateOwnedWindow(options, this);
-  own_window_ = window.get();
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    started_ = true;
-    if (!stopping_) window_ = window.get();
-    changed_.notify_all();
-    if (window_ == nullptr) return;
-  }
-  window->Run();
-  std::lock_guard<std::mutex> hold(lock_);
-  window_ = nullptr;
 }
 
-bool TranslatorPopup::Post(os::WindowRequest request) {
-  std::lock_guard<std::mutex> hold(lock_);
-  return window_ != nullptr && window_->Post(std::move(request));
-}
+bool TranslatorPopup::Post(os::WindowRequest request) { return thread_.Post(std::move(request)); }
 
 void TranslatorPopup::Message(const os::Text& text) {
   os::WindowRequest request = Request(kShowText);
   request.text = text;
-  Post(std::move(request));
+  if (thread_.Ensure()) Post(std::move(request));
 }
 
 os::Text TranslatorPopup::LastSource() {
@@ -113,9 +83,10 @@ bool TranslatorPopup::StartCapture(const uint8_t* parameters, int length) {
 }
 
 bool TranslatorPopup::StartBusyThread(const char* name, std::function<void(uint64_t)> work) {
+  if (!thread_.Ensure()) return false;
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (window_ == nullptr || busy_.exchange(true)) return false;
+    if (busy_.exchange(true)) return false;
     ++helpers_;
   }
   const uint64_t id = ++run_id_;
@@ -161,7 +132,7 @@ void TranslatorPopup::Retranslate(uint64_t id) {
 }
 
 void TranslatorPopup::OnRequest(const os::WindowRequest& request) {
-  os::Window& window = *own_window_;
+  os::Window& window = *thread_.own();
   switch (request.code) {
     case kShowText:
       return ShowText(request.text);
@@ -181,7 +152,7 @@ void TranslatorPopup::OnRequest(const os::WindowRequest& request) {
 }
 
 void TranslatorPopup::OnTimer(uint32_t timer) {
-  os::Window& window = *own_window_;
+  os::Window& window = *thread_.own();
   switch (timer) {
     case kAnimationTimer:
       animation_position_ = (animation_position_ + 1) % 5;
@@ -204,7 +175,7 @@ void TranslatorPopup::OnTimer(uint32_t timer) {
 // Any text but an animation frame stops the animation: the frame's step sets its timer
 // again after showing.
 void TranslatorPopup::ShowText(const os::Text& text) {
-  own_window_->KillTimer(kAnimationTimer);
+  thread_.own()->KillTimer(kAnimationTimer);
   text_ = text;
   first_line_ = 0;
   if (!visible_) {
@@ -238,7 +209,7 @@ void TranslatorPopup::Paint() {
     look.first_line = first_line_;
     more_below_ = PaintTranslatorPopup(*canvas, look);
   }
-  own_window_->ShowLayered(picture_, area_, 255);
+  thread_.own()->ShowLayered(picture_, area_, 255);
 }
 
 void TranslatorPopup::OnPointer(const os::PointerEvent& event) {
@@ -279,8 +250,8 @@ void TranslatorPopup::Click(os::Point client) {
     SetTargetLanguage(language);
     Paint();
     if (LastSource().empty()) return;
-    own_window_->KillTimer(kRetranslateTimer);
-    own_window_->SetTimer(kRetranslateTimer, kRetranslateDelayMs);
+    thread_.own()->KillTimer(kRetranslateTimer);
+    thread_.own()->SetTimer(kRetranslateTimer, kRetranslateDelayMs);
     return;
   }
   dragging_ = true;
@@ -290,9 +261,9 @@ void TranslatorPopup::Click(os::Point client) {
 }
 
 void TranslatorPopup::Close() {
-  own_window_->KillTimer(kAnimationLimitTimer);
-  own_window_->KillTimer(kAnimationTimer);
-  own_window_->Hide();
+  thread_.own()->KillTimer(kAnimationLimitTimer);
+  thread_.own()->KillTimer(kAnimationTimer);
+  thread_.own()->Hide();
   visible_ = false;
   dragging_ = false;
   if (busy_.load()) dismissed_id_.store(run_id_.load());  // the answer of this run stays unshown

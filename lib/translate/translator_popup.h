@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "actions/clipboard_tools.h"
+#include "core/window_thread.h"
 #include "os/threads.h"
 #include "os/window.h"
 #include "translate/translator_layout.h"
@@ -45,7 +46,11 @@ class TranslatorPopup : public actions::TranslatorControl, private os::WindowHan
 
   // Starts the popup's thread, which makes the popup hidden; waits (bounded) for it.
   bool Start();
-  // Ends the popup's thread. Captures still running post to nothing.
+  // The popup's thread starts when the popup is first asked for (a capture or a
+  // message), with the popup as Start makes it.
+  void StartOnDemand();
+  // Ends the popup's thread; nothing starts on demand after it. Captures still running
+  // post to nothing.
   void Stop();
   bool StartCapture(const uint8_t* parameters, int length) override;
   // Shows `text` in the popup (px_translatorMessage); from any thread, returns at once.
@@ -57,7 +62,9 @@ class TranslatorPopup : public actions::TranslatorControl, private os::WindowHan
  private:
   enum PopupRequest : uint32_t { kShowText = 1, kStartWaiting, kStopWaiting };
 
-  void Run();
+  static os::WindowOptions Options();
+  // The popup's thread, before its window is made.
+  void PlaceFirst();
   bool Post(os::WindowRequest request);
   // Runs `work` on a short thread of its own while the busy flag is taken.
   bool StartBusyThread(const char* name, std::function<void(uint64_t)> work);
@@ -77,12 +84,9 @@ class TranslatorPopup : public actions::TranslatorControl, private os::WindowHan
   os::Platform& os_;
   os::ThreadPort& threads_;
   const WebCalls web_;
+  core::WindowThread thread_;
   std::mutex lock_;
   std::condition_variable changed_;
-  bool started_ = false;
-  bool stopping_ = false;
-  os::Window* window_ = nullptr;  // while its loop may run
-  std::unique_ptr<os::Thread> thread_;
   int helpers_ = 0;                 // capture and re-translation threads running
   os::Text last_source_;            // under lock_
   std::atomic<bool> busy_{false};
@@ -90,7 +94,6 @@ class TranslatorPopup : public actions::TranslatorControl, private os::WindowHan
   std::atomic<uint64_t> dismissed_id_{0};  // the run during which the user closed the popup
 
   // The popup's thread only.
-  os::Window* own_window_ = nullptr;
   os::Rect area_;
   bool visible_ = false;
   os::Text text_;

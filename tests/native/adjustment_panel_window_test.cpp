@@ -10,6 +10,7 @@
 #include "actions/panel/panel_painter.h"
 #include "core/round_path.h"
 #include "os/sim/sim_platform.h"
+#include "rect_text.h"
 #include "round_outline.h"
 
 namespace px::test {
@@ -20,11 +21,6 @@ using actions::panel::PanelLayout;
 using os::Rect;
 using sim::CanvasCall;
 using sim::CanvasOp;
-
-std::string PrintRect(const Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
 
 os::Monitor MonitorOf(const Rect& area, const Rect& work_area) {
   os::Monitor monitor;

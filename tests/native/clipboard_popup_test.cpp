@@ -20,7 +20,7 @@
 #include "os/sim/sim_rich_text.h"
 #include "os/sim/sim_tool_hooks.h"
 #include "os/threads.h"
-#include "sim_fixture.h"
+#include "popup_fixture.h"
 
 namespace px::test {
 namespace {
@@ -33,10 +33,6 @@ using sim::CanvasCall;
 using sim::CanvasOp;
 using ::testing::ElementsAre;
 
-std::string PrintRect(const Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
 
 // ---------------------------------------------------------------------------
 // Geometry
@@ -341,18 +337,14 @@ TEST(PasteKeys, APlainCtrlVWhateverIsHeldAndNoMenuFromAReleasedAlt) {
 // ---------------------------------------------------------------------------
 // The popup on the history's thread
 
-class HistoryPopupTest : public SimTest {
+class HistoryPopupTest : public PopupTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
-    sim::Clipboards().Reset();
     sim::ToolHookFeed().Reset();
     sim::ReleaseAllKeys();
-    sim.desktop.AddMonitor({0, 0, {1920, 1080, 0}});
-    sim.desktop.SetCursor({900, 500});
-    ASSERT_TRUE(history.Start());
-    window = sim.windows.WindowOfRole(os::WindowRole::kClipboardHistory);
-    ASSERT_NE(window, 0u);
+    StartPopup({{0, 0, {1920, 1080, 0}}}, {900, 500}, [this] { return history.Start(); },
+               os::WindowRole::kClipboardHistory);
   }
   void TearDown() override {
     history.Stop();
@@ -393,12 +385,6 @@ class HistoryPopupTest : public SimTest {
     return answer;
   }
 
-  std::u16string ClipboardText() {
-    std::vector<uint8_t> bytes;
-    if (!sim::Clipboards().Read(os::kClipboardUnicodeText, 1 << 20, &bytes) || bytes.size() < 2) return u"";
-    return std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2 - 1);
-  }
-
   std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     for (const clipboard::Entry& entry : history.store().Entries()) texts.push_back(Narrow(entry->text));
@@ -416,7 +402,6 @@ class HistoryPopupTest : public SimTest {
   }
 
   clipboard::ClipboardHistory history{os::Current(), os::Threads()};
-  os::WindowId window = 0;
 };
 
 TEST_F(HistoryPopupTest, ShowsCentredWithoutActivationAndTogglesAway) {

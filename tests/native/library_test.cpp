@@ -57,7 +57,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   // started, in reverse, and can be tried again.
   sim.threads.LimitThreads(1);
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
-  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start notification window", "end notification window"));
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start capture editor", "end capture editor"));
 
   // The scroll thread's wake-up, made by the first call: auto-reset, not inherited, and
   // not signalled before there is work, so a waiting thread sleeps.
@@ -68,16 +68,13 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_FALSE(event.inheritable);
   EXPECT_FALSE(event.signalled);
 
-  sim.threads.LimitThreads(9);
+  sim.threads.LimitThreads(5);
   EXPECT_EQ(PX_InitLib(SecondHost, rows, 2), 0);
   sim.threads.LimitThreads(-1);
   EXPECT_THAT(sim.threads.TakeLog(),
-              ElementsAre("start notification window", "start adjustment panel", "start ring menu",
-                          "start capture editor", "start clipboard history", "start translator popup",
-                          "start action worker", "start scroll worker", "start raw input", "end raw input",
-                          "end scroll worker", "end action worker", "end translator popup", "end clipboard history",
-                          "end capture editor", "end ring menu", "end adjustment panel",
-                          "end notification window"));
+              ElementsAre("start capture editor", "start clipboard history", "start action worker",
+                          "start scroll worker", "start raw input", "end raw input", "end scroll worker",
+                          "end action worker", "end clipboard history", "end capture editor"));
   EXPECT_EQ(sim.threads.Running(), 0);
   EXPECT_FALSE(core::HasHostCallback());
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
@@ -88,13 +85,26 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_EQ(core::Models().count, 2);
   EXPECT_EQ(core::Models().rows[1].usb_pid, 0x2510u);
   EXPECT_THAT(sim.sync.NamedMutexes(), ElementsAre(u"Local\\px_2801MLIB", u"Local\\px_HIGHTLAP"));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 3)
-      << "the worker, the adjustment panel and the ring menu keep the module loaded";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 2)
+      << "the worker and the clipboard history's thread keep the module loaded";
   EXPECT_THAT(sim.threads.TakeLog(),
-              ElementsAre("start notification window", "start adjustment panel", "start ring menu",
-                          "start capture editor", "start clipboard history", "start translator popup",
-                          "start action worker", "start scroll worker", "start raw input", "start mouse hook",
-                          "start keyboard hook", "start foreground tracking"));
+              ElementsAre("start capture editor", "start clipboard history", "start action worker",
+                          "start scroll worker", "start raw input", "start mouse hook", "start keyboard hook",
+                          "start foreground tracking"));
+  for (os::WindowRole role : {os::WindowRole::kNotice, os::WindowRole::kAdjustmentPanel, os::WindowRole::kRingMenu,
+                              os::WindowRole::kTranslatorPopup}) {
+    EXPECT_EQ(sim.windows.WindowOfRole(role), 0u) << "made on first use: role " << static_cast<int>(role);
+  }
+  ASSERT_NE(actions::Notices(), nullptr) << "handed to the actions that show notices";
+  ASSERT_NE(actions::Panel(), nullptr) << "handed to the action and input paths";
+  ASSERT_NE(actions::RingMenuControl(), nullptr) << "handed to the action path";
+  actions::Notices()->Notify(u"first use", 1000, -1, -1);
+  actions::Panel()->Show(false);
+  actions::RingMenuControl()->SelectVariant(2);
+  px_translatorMessage(u"first use", 0, 0, 0);
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start notification window", "start adjustment panel",
+                                                 "start ring menu", "start translator popup"));
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 6) << "so do the window threads started on first use";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kCaptureHelper), 0u);
   EXPECT_NE(actions::CaptureEditor(), nullptr) << "handed to code 37";
@@ -103,10 +113,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kTranslatorPopup), 0u);
   EXPECT_NE(actions::Translator(), nullptr) << "handed to action 22";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
-  EXPECT_NE(actions::Notices(), nullptr) << "handed to the actions that show notices";
-  EXPECT_NE(actions::Panel(), nullptr) << "handed to the action and input paths";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u);
-  EXPECT_NE(actions::RingMenuControl(), nullptr) << "handed to the action path";
   PX_SetMenuItems(nullptr, 0);
   EXPECT_TRUE(ring::Catalogue().Built()) << "the item list brings the installed programs";
   EXPECT_EQ(sim.sync.EventAt(events_before), wake_up) << "made once";
@@ -144,7 +151,7 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
                           "end notification window"));
   EXPECT_EQ(sim.threads.Running(), 0) << "no thread of the library is left, device workers included";
   EXPECT_FALSE(core::RaiseHostEvent({PX_EVENT_ENUMERATION_DONE, 0, 0, 0}));
-  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the adjustment panel have ended";
+  EXPECT_EQ(sim.resources.OwnModuleHolds(), 0) << "the worker and the window threads have ended";
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
   EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kClipboardHistory), 0u);

@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "os/sim/sim_platform.h"
 #include "pxlib.h"
+#include "rect_text.h"
 #include "round_outline.h"
 #include "tools/notices/notice_model.h"
 #include "tools/notices/notifier.h"
@@ -20,11 +21,6 @@ namespace {
 using os::Rect;
 using sim::CanvasCall;
 using sim::CanvasOp;
-
-std::string PrintRect(const Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
 
 // ---------------------------------------------------------------------------
 // Geometry
@@ -303,12 +299,11 @@ TEST(NoticeExport, DoesNothingBeforeTheStartAndAfterTheStop) {
   px_notifyMessage(u"too early", 1000, -1, -1);
   EXPECT_EQ(sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice), 0u);
   ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
+  EXPECT_EQ(sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice), 0u) << "made with the first notice";
+  px_notifyMessage(u"in time", 1000, -1, -1);
   const os::WindowId window = sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(reinterpret_cast<os::WindowId>(px_libraryWindow(PX_WINDOW_NOTICE)), window);
-  sim::Sim().windows.Settle();
-  EXPECT_TRUE(sim::Sim().windows.State(window).frames.empty());
-  px_notifyMessage(u"in time", 1000, -1, -1);
   sim::Sim().windows.Settle();
   EXPECT_TRUE(sim::Sim().windows.State(window).visible);
   px_notifyMessage(nullptr, 1000, -1, -1);  // an empty notice

@@ -68,6 +68,15 @@ uint32_t PixelOf(const sim::SimWindowState& state, int x, int y) {
   return state.picture.pixels[static_cast<size_t>(y) * state.picture.width + x];
 }
 
+// The cursor a window shows: "arrow", another shape's number, or the resource cursor
+// loaded and its size ("153 at 24").
+std::string HostCursor(const sim::SimWindowState& state) {
+  const auto* image = static_cast<const sim::SimCursorImage*>(state.cursor_image);
+  if (image != nullptr) return std::to_string(image->resource) + " at " + std::to_string(image->size);
+  if (state.cursor_shape == os::CursorShape::kArrow) return "arrow";
+  return "shape " + std::to_string(static_cast<int>(state.cursor_shape));
+}
+
 class ScreenToolsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -186,7 +195,7 @@ TEST_F(ScreenToolsTest, TheHighlighterOnTheSecondMonitorStaysThereWhenTheLaserPe
 TEST_F(ScreenToolsTest, TheHostsCursorsAreCopiedAndShowInsteadOfTheMarks) {
   PX_ToggleHighlight(0, 0);
   const os::WindowId canvas = Window(5);
-  EXPECT_EQ(Shown(canvas).pointer_resource, 0) << "no cursors: the arrow, and the mark";
+  EXPECT_EQ(HostCursor(Shown(canvas)), "arrow") << "no cursors: the arrow, and the mark";
   EXPECT_NE(PixelOf(Shown(canvas), 500, 400), kEmptyColour) << "the mark at the cursor";
   PX_ToggleHighlight(0, 0);
 
@@ -195,14 +204,12 @@ TEST_F(ScreenToolsTest, TheHostsCursorsAreCopiedAndShowInsteadOfTheMarks) {
   pens[0] = 999;  // the library keeps its own copy
   PX_ToggleHighlight(0, 0);
   sim::SimWindowState state = Shown(canvas);
-  EXPECT_EQ(state.pointer_resource, 153);
-  EXPECT_EQ(state.pointer_size, 24);
+  EXPECT_EQ(HostCursor(state), "153 at 24");
   EXPECT_EQ(PixelOf(state, 500, 400), kEmptyColour) << "no mark under the host's cursor";
   Pointer(canvas, os::PointerAction::kWheel, os::PointerButton::kNone, {500, 400}, -120);
-  EXPECT_EQ(Shown(canvas).pointer_resource, 147) << "the eraser's cursor";
+  EXPECT_EQ(HostCursor(Shown(canvas)), "147 at 24") << "the eraser's cursor";
   PX_ToggleSnap(1, 0, 0);
-  EXPECT_EQ(Shown(Window(9)).pointer_resource, 146);
-  EXPECT_EQ(Shown(Window(9)).pointer_size, 48);
+  EXPECT_EQ(HostCursor(Shown(Window(9))), "146 at 48");
   PX_SetCutCursor(0, nullptr, nullptr, nullptr);
 }
 

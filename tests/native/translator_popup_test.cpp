@@ -16,7 +16,7 @@
 #include "os/sim/sim_clipboard.h"
 #include "os/sim/sim_platform.h"
 #include "os/threads.h"
-#include "sim_fixture.h"
+#include "popup_fixture.h"
 #include "translate/text_capture.h"
 #include "translate/translator.h"
 #include "translate/translator_layout.h"
@@ -31,10 +31,6 @@ using sim::CanvasOp;
 using translate::CaptureOutcome;
 using ::testing::ElementsAre;
 
-std::string PrintRect(const Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
-         std::to_string(r.bottom) + ")";
-}
 
 // ---------------------------------------------------------------------------
 // The model
@@ -195,12 +191,6 @@ class ProgramInFront : public os::InputPort {
     return sim::Sim().input.ScanCodeOf(vk, layout);
   }
 
-  static std::u16string ClipboardText() {
-    std::vector<uint8_t> bytes;
-    if (!sim::Clipboards().Read(os::kClipboardUnicodeText, 1 << 20, &bytes) || bytes.size() < 2) return u"";
-    return std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2 - 1);
-  }
-
   std::u16string selection;
   bool busy_after_copy = false;
   bool private_copy = false;  // a password manager's copy
@@ -266,7 +256,7 @@ TEST_P(CaptureTable, SendsShowsPlacesAndPastes) {
   EXPECT_EQ(outcome, c.outcome);
   EXPECT_EQ(shown, c.shown);
   EXPECT_EQ(sent, c.sent);
-  EXPECT_EQ(ProgramInFront::ClipboardText(), c.clipboard_after);
+  EXPECT_EQ(ClipboardText(), c.clipboard_after);
   EXPECT_EQ(program.pasted, c.pasted);
   EXPECT_EQ(remembered, c.remembered);
   if (!sent.empty()) {
@@ -344,19 +334,14 @@ class HeldService {
   int answered_ = 0;
 };
 
-class TranslatorPopupTest : public SimTest {
+class TranslatorPopupTest : public PopupTest {
  protected:
   void SetUp() override {
     SimTest::SetUp();
-    sim::Clipboards().Reset();
     translate::SetTargetLanguage(0);
     core::Settings().font_size.store(28);
-    sim.desktop.AddMonitor({0, 0, {1920, 1080, 0}});
-    sim.desktop.AddMonitor({1920, 0, {1280, 1024, 0}});
-    sim.desktop.SetCursor({960, 540});
-    ASSERT_TRUE(popup.Start());
-    window = sim.windows.WindowOfRole(os::WindowRole::kTranslatorPopup);
-    ASSERT_NE(window, 0u);
+    StartPopup({{0, 0, {1920, 1080, 0}}, {1920, 0, {1280, 1024, 0}}}, {960, 540}, [this] { return popup.Start(); },
+               os::WindowRole::kTranslatorPopup);
   }
   void TearDown() override {
     service.Release();
@@ -406,7 +391,6 @@ class TranslatorPopupTest : public SimTest {
   translate::TranslatorPopup popup{platform, os::Threads(),
                                    translate::WebCalls{[this](const os::Text& t) { return service.Translate(t); },
                                                        [](const os::Text&) { return std::optional<os::Text>(); }}};
-  os::WindowId window = 0;
 };
 
 TEST_F(TranslatorPopupTest, AMessageShowsAHiddenPopupAboveTheCursorAndNeverMovesAShownOne) {
@@ -458,7 +442,7 @@ TEST_F(TranslatorPopupTest, CloseWorksWhileBusyAndTheAnswerThenStaysUnshown) {
   service.Release();
   WaitIdle();
   EXPECT_FALSE(sim.windows.State(window).visible);
-  EXPECT_EQ(ProgramInFront::ClipboardText(), u"Hello") << "nothing placed";
+  EXPECT_EQ(ClipboardText(), u"Hello") << "nothing placed";
 }
 
 TEST_F(TranslatorPopupTest, ALanguageButtonTranslatesTheLastSourceAgainOnceIdle) {

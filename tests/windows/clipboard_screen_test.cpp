@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "library_screen.h"
 #include "pxlib.h"
 
 namespace {
@@ -26,23 +27,19 @@ void Pump(DWORD ms) {
   } while (GetTickCount64() < end);
 }
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeout_ms = 10000) {
+// Waits (bounded) until `done` holds, handling this thread's messages meanwhile: the test
+// program's own windows copy and paste on them.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeout_ms = 10000) {
   const ULONGLONG end = GetTickCount64() + timeout_ms;
   while (!done() && GetTickCount64() < end) Pump(10);
   return done();
 }
 
-HWND LibraryWindow(int role) { return static_cast<HWND>(px_libraryWindow(role)); }
+using px::test::LibrarySession;
+using px::test::LibraryWindow;
 
-class LibrarySession : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
-    ASSERT_TRUE(WaitUntil([] { return LibraryWindow(PX_WINDOW_CLIPBOARD_HISTORY) != nullptr; }));
-  }
-  void TearDown() override { PX_FreeLib(); }
-};
-::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
+::testing::Environment* const kLibrary =
+    ::testing::AddGlobalTestEnvironment(new LibrarySession(PX_WINDOW_CLIPBOARD_HISTORY));
 
 // A program in front: one edit control with the keyboard focus.
 class EditProgram {
@@ -111,13 +108,13 @@ TEST(OneMonitorScreen, Action36PastesTheClickedCopyIntoTheProgramInFront) {
   Copy(L"third copy");
   PX_ExecuteAction(36, nullptr, 0, 0, nullptr);
   HWND popup = LibraryWindow(PX_WINDOW_CLIPBOARD_HISTORY);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(popup) != FALSE; }));
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(popup) != FALSE; }));
   EXPECT_EQ(GetForegroundWindow(), program.handle()) << "the popup never takes the focus";
   RECT area{};
   GetWindowRect(popup, &area);
   // A 1280-pixel monitor: tiles of 256 x 170, 10 apart; tile 1 holds the second newest.
   ClickAt(area.left + 10 + 256 + 10 + 60, area.top + 10 + 120);
-  EXPECT_TRUE(WaitUntil([&] { return program.Text() == L"second copy"; })) << "the edit holds "
+  EXPECT_TRUE(PumpUntil([&] { return program.Text() == L"second copy"; })) << "the edit holds "
       << std::string(program.Text().begin(), program.Text().end());
   EXPECT_FALSE(IsWindowVisible(popup));
 }
@@ -126,8 +123,8 @@ TEST(OneMonitorScreen, Action22ShowsTheTranslationOfTheSelection) {
   EditProgram program(L"hello world");
   const uint8_t show[2] = {0, 0};
   PX_ExecuteAction(22, show, 2, 1, nullptr);
-  HWND popup = LibraryWindow(PX_WINDOW_TRANSLATOR);
-  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(popup) != FALSE; }));
+  // The popup is made on first use.
+  EXPECT_TRUE(PumpUntil([] { return IsWindowVisible(LibraryWindow(PX_WINDOW_TRANSLATOR)) != FALSE; }));
   Pump(1500);  // the answer comes (the clipboard is left alone meanwhile)
   EXPECT_EQ(ClipboardText(), L"Bonjour le monde [en]");
   EXPECT_EQ(program.Text(), L"hello world");
@@ -139,7 +136,7 @@ TEST(OneMonitorScreen, Action22InReplaceModePastesTheTranslationOverTheSelection
   EditProgram program(L"hello world");
   const uint8_t replace[2] = {1, 0};
   PX_ExecuteAction(22, replace, 2, 1, nullptr);
-  EXPECT_TRUE(WaitUntil([&] { return program.Text() == L"Bonjour le monde [en]"; }));
+  EXPECT_TRUE(PumpUntil([&] { return program.Text() == L"Bonjour le monde [en]"; }));
   Pump(500);
 }
 

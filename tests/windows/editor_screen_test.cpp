@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <vector>
 
-#include "pxlib.h"
+#include "library_screen.h"
 #include "screen_harness.h"
 
 namespace px::test {
@@ -18,18 +17,8 @@ constexpr uint32_t kBackdrop = 0x3A6EA5;
 constexpr uint32_t kRed = 0xFFEB2323;
 constexpr uint32_t kDim = 0x78000000;
 
-HWND Editor() { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_CAPTURE_EDITOR)); }
+HWND Editor() { return LibraryWindow(PX_WINDOW_CAPTURE_EDITOR); }
 
-bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) Sleep(10);
-  return done();
-}
-
-class LibrarySession : public ::testing::Environment {
- public:
-  void SetUp() override { ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1); }
-  void TearDown() override { PX_FreeLib(); }
-};
 ::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
 
 void Send(INPUT input) {

@@ -4,9 +4,7 @@
 // and the two-monitor tests on screen2.
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "pxlib.h"
+#include "library_screen.h"
 #include "screen_harness.h"
 
 namespace px::test {
@@ -16,34 +14,10 @@ constexpr uint32_t kOlive = 0xFF718C51;
 constexpr uint32_t kBrown = 0xC87828;
 constexpr int kDurationMs = 1000;
 
-HWND NoticeWindow() { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_NOTICE)); }
+HWND NoticeWindow() { return LibraryWindow(PX_WINDOW_NOTICE); }
 
-// Waits (a few seconds at most) until `done` holds.
-bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) Sleep(10);
-  return done();
-}
-
-// The library runs for the whole program, as in a host; the tests begin once its
-// notification window exists (a loaded machine may take a while to make it).
-class LibrarySession : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
-    ASSERT_TRUE(WaitUntil([] { return NoticeWindow() != nullptr; }));
-  }
-  void TearDown() override { PX_FreeLib(); }
-};
+// The notification window is made with the first notice.
 ::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
-
-// Moves the cursor and waits until the system reports it there.
-void MoveCursor(int x, int y) {
-  SetCursorPos(x, y);
-  EXPECT_TRUE(WaitUntil([&] {
-    POINT at{};
-    return GetCursorPos(&at) && at.x == x && at.y == y;
-  })) << "the cursor did not reach " << x << "," << y;
-}
 
 RECT NoticeArea() {
   RECT area{};
@@ -69,10 +43,10 @@ int CountWhite(const Screenshot& shot, const RECT& area) {
 void Notify(const wchar_t* text, int x, int y) { px_notifyMessage(text, kDurationMs, x, y); }
 
 TEST(OneMonitorScreen, ANoticeShowsAtItsPlaceInItsColoursAndGoesAfterItsTime) {
-  ASSERT_NE(NoticeWindow(), nullptr);
   SolidWindow application({200, 150, 900, 450}, kBrown);
   MoveCursor(640, 600);
   Notify(L"Saved !!", 300, 200);
+  ASSERT_NE(NoticeWindow(), nullptr) << "made with the first notice";
   Screenshot shot;
   ASSERT_TRUE(WaitForScreen([](const Screenshot& s) { return LabelShows(s, NoticeArea()); }, &shot))
       << "no label at " << NoticeArea().left << "," << NoticeArea().top;

@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 #include "hook_recorder.h"
-#include "pxlib.h"
+#include "library_screen.h"
 #include "screen_harness.h"
 
 namespace px::test {
@@ -19,21 +18,9 @@ constexpr uint32_t kSlotDisc = 0xFFDCDCDC;
 constexpr uint32_t kHoveredDisc = 0xFFB4B4B4;
 constexpr uint32_t kLabelWhite = 0xFFFFFFFF;
 
-HWND RingWindow() { return static_cast<HWND>(px_libraryWindow(PX_WINDOW_RING_MENU)); }
+HWND RingWindow() { return LibraryWindow(PX_WINDOW_RING_MENU); }
 
-bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) Sleep(10);
-  return done();
-}
-
-class LibrarySession : public ::testing::Environment {
- public:
-  void SetUp() override {
-    ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
-    ASSERT_TRUE(WaitUntil([] { return RingWindow() != nullptr; }));
-  }
-  void TearDown() override { PX_FreeLib(); }
-};
+// The ring's window is made on first use (Open).
 ::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
 
 void Mouse(DWORD flags) {
@@ -41,15 +28,6 @@ void Mouse(DWORD flags) {
   input.type = INPUT_MOUSE;
   input.mi.dwFlags = flags;
   SendInput(1, &input, sizeof(input));
-}
-
-// Moves the cursor and waits until the system reports it there.
-bool MoveCursor(int x, int y) {
-  SetCursorPos(x, y);
-  return WaitUntil([&] {
-    POINT at{};
-    return GetCursorPos(&at) && at.x == x && at.y == y;
-  });
 }
 
 // A ring of S = a sixth of the screen's width around the screen's centre: slot 1 holds a

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "pxlib.h"
+#include "library_screen.h"
 #include "screen_harness.h"
 
 namespace px::test {
@@ -23,42 +23,30 @@ namespace {
 constexpr uint32_t kBrown = 0xC87828;
 constexpr uint32_t kBlue = 0x2850C8;
 
-bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 500 && !done(); ++i) Sleep(10);
-  return done();
-}
-
-HWND ToolWindow(int role) { return static_cast<HWND>(px_libraryWindow(role)); }
+HWND ToolWindow(int role) { return LibraryWindow(role); }
 
 bool Shows(int role) {
   HWND window = ToolWindow(role);
   return window != nullptr && IsWindowVisible(window);
 }
 
-class LibrarySession : public ::testing::Environment {
+// GDI+ for the test's own pictures, around the library's session.
+class ToolsSession : public LibrarySession {
  public:
   void SetUp() override {
     Gdiplus::GdiplusStartupInput input;
     ASSERT_EQ(Gdiplus::GdiplusStartup(&token_, &input, nullptr), Gdiplus::Ok);
-    ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
+    LibrarySession::SetUp();
   }
   void TearDown() override {
-    PX_FreeLib();
+    LibrarySession::TearDown();
     Gdiplus::GdiplusShutdown(token_);
   }
 
  private:
   ULONG_PTR token_ = 0;
 };
-::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new LibrarySession);
-
-void MoveCursor(int x, int y) {
-  SetCursorPos(x, y);
-  EXPECT_TRUE(WaitUntil([&] {
-    POINT at{};
-    return GetCursorPos(&at) && at.x == x && at.y == y;
-  })) << "the cursor did not reach " << x << "," << y;
-}
+::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new ToolsSession);
 
 // A mouse event at (x, y) as a mouse sends it: the position travels with the button, so
 // a press cannot land where the pointer was before.

@@ -1,10 +1,8 @@
 #include "actions/panel/adjustment_panel.h"
 
-#include <future>
 #include <string>
 
 #include "actions/panel/panel_painter.h"
-#include "core/window_title.h"
 
 namespace px::actions::panel {
 namespace {
@@ -19,59 +17,34 @@ os::Point Unpack(uint64_t word) {
 
 }  // namespace
 
+AdjustmentPanel::AdjustmentPanel(os::Platform& os, os::ThreadPort& threads)
+    : os_(os), thread_(os, threads, "adjustment panel", this, {[this] { pictures_.Load(); }, [this] { Ended(); }}) {}
+
 bool AdjustmentPanel::Start() {
-  if (thread_) return true;
-  std::promise<bool> made;
-  std::future<bool> window_made = made.get_future();
-  // The thread runs the library's code: the module stays loaded until it has ended.
-  os_.resources->HoldOwnModule();
-  thread_ = threads_.Start("adjustment panel", [this, &made] { Run(std::move(made)); });
-  if (!thread_) {
-    os_.resources->ReleaseOwnModule();
-    return false;
-  }
-  if (window_made.get()) return true;
-  Stop();  // the thread has ended
+  if (thread_.Start(core::OverlayOptions(os::WindowRole::kAdjustmentPanel, u"GLPWIN"))) return true;
+  Stop();  // a thread whose window failed has ended or ends with it
   return false;
 }
 
-void AdjustmentPanel::Stop() {
-  if (!thread_) return;
-  os::Window* window = window_.exchange(nullptr);
-  if (window != nullptr) window->Quit();
-  thread_->Join();
-  thread_.reset();
-  os_.resources->ReleaseOwnModule();
+void AdjustmentPanel::StartOnDemand() {
+  thread_.StartOnDemand(core::OverlayOptions(os::WindowRole::kAdjustmentPanel, u"GLPWIN"));
 }
 
-void AdjustmentPanel::Run(std::promise<bool> made) {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kAdjustmentPanel;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
-  std::unique_ptr<os::Window> window = os_.windows->CreateOwnedWindow(options, this);
-  if (window == nullptr) return made.set_value(false);
-  pictures_.Load();
-  own_ = window.get();
-  window_.store(own_);
-  made.set_value(true);
-  own_->Run();
-  window_.store(nullptr);
-  own_ = nullptr;
+void AdjustmentPanel::Stop() { thread_.Stop(); }
+
+void AdjustmentPanel::Ended() {
   showing_.store(false);
   hovered_.store(kNoSegment);
   visible_ = false;
 }
 
 bool AdjustmentPanel::Post(Request code, intptr_t value, os::Point point, intptr_t value2) {
-  os::Window* window = window_.load();
-  if (window == nullptr) return false;
   os::WindowRequest request;
   request.code = code;
   request.value = value;
   request.point = point;
   request.value2 = value2;
-  return window->Post(std::move(request));
+  return thread_.Post(std::move(request));
 }
 
 bool AdjustmentPanel::Showing() { return showing_.load(); }
@@ -83,7 +56,7 @@ int AdjustmentPanel::HoveredSegment() { return hovered_.load(); }
 void AdjustmentPanel::Show(bool editor_mode) {
   os::Point cursor;
   os::Monitor monitor;
-  if (!os_.desktop->CursorPos(&cursor) || !os_.windows->MonitorNear(cursor, &monitor)) return;
+  if (!thread_.Ensure() || !os_.desktop->CursorPos(&cursor) || !os_.windows->MonitorNear(cursor, &monitor)) return;
   const PanelLayout layout = LayoutFor(monitor, cursor);
   shown_at_.store(Pack(cursor));
   just_shown_.store(true);
@@ -114,7 +87,7 @@ void AdjustmentPanel::OnRequest(const os::WindowRequest& request) {
       return ShowAt(LayoutAt(request.point, static_cast<int>(request.value2)), request.value != 0);
     case kFade:
       // Restarting the timer replaces a wait or a fade that runs: one timer at most.
-      if (visible_) own_->SetTimer(kFadeTimer, static_cast<uint32_t>(request.value));
+      if (visible_) thread_.own()->SetTimer(kFadeTimer, static_cast<uint32_t>(request.value));
       return;
     case kRedraw:
       redraw_waiting_.store(false);
@@ -132,7 +105,7 @@ void AdjustmentPanel::OnPaint() {
 }
 
 void AdjustmentPanel::ShowAt(const PanelLayout& layout, bool editor_mode) {
-  own_->KillTimer(kFadeTimer);
+  thread_.own()->KillTimer(kFadeTimer);
   layout_ = layout;
   editor_mode_ = editor_mode;
   alpha_ = kOpaque;
@@ -146,14 +119,14 @@ void AdjustmentPanel::ShowAt(const PanelLayout& layout, bool editor_mode) {
 }
 
 void AdjustmentPanel::FadeStep() {
-  own_->KillTimer(kFadeTimer);
+  thread_.own()->KillTimer(kFadeTimer);
   if (!visible_) return;
   alpha_ = FadedAlpha(alpha_);
   if (alpha_ == 0) return HideNow();
   // The picture is the same: only its opacity changes. Painting it again would cost a
   // large share of the step on a wide monitor (bench/wine/panel_timing).
   Present();
-  own_->SetTimer(kFadeTimer, kFadeStepMs);
+  thread_.own()->SetTimer(kFadeTimer, kFadeStepMs);
 }
 
 void AdjustmentPanel::Redraw() {
@@ -163,10 +136,10 @@ void AdjustmentPanel::Redraw() {
   Present();
 }
 
-void AdjustmentPanel::Present() { own_->ShowLayered(frame_, layout_.area, alpha_); }
+void AdjustmentPanel::Present() { thread_.own()->ShowLayered(frame_, layout_.area, alpha_); }
 
 void AdjustmentPanel::HideNow() {
-  own_->Hide();
+  thread_.own()->Hide();
   visible_ = false;
   showing_.store(false);
   hovered_.store(kNoSegment);

@@ -6,12 +6,11 @@
 
 #include <atomic>
 #include <cstdint>
-#include <future>
-#include <memory>
 
 #include "actions/panel/panel_layout.h"
 #include "actions/panel/panel_pictures.h"
 #include "actions/panel_control.h"
+#include "core/window_thread.h"
 #include "os/threads.h"
 #include "os/window.h"
 
@@ -19,15 +18,18 @@ namespace px::actions::panel {
 
 class AdjustmentPanel : public PanelControl, private os::WindowHandler {
  public:
-  AdjustmentPanel(os::Platform& os, os::ThreadPort& threads) : os_(os), threads_(threads) {}
+  AdjustmentPanel(os::Platform& os, os::ThreadPort& threads);
   ~AdjustmentPanel() override { Stop(); }
   AdjustmentPanel(const AdjustmentPanel&) = delete;
   AdjustmentPanel& operator=(const AdjustmentPanel&) = delete;
 
-  // Starts the panel's thread and returns once its hidden window exists; true when it
-  // runs already, false when the thread or the window could not be made.
+  // Starts the panel's thread and waits (bounded) until its hidden window exists; true
+  // when it runs already, false when the thread or the window could not be made.
   bool Start();
-  // Ends the thread, which destroys the window; the panel is hidden afterwards.
+  // The panel's thread starts when the panel is first shown, its window as Start makes it.
+  void StartOnDemand();
+  // Ends the thread, which destroys the window; the panel is hidden afterwards. Nothing
+  // starts on demand after it.
   void Stop();
 
   bool Showing() override;
@@ -42,7 +44,7 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
  private:
   enum Request : uint32_t { kShow = 1, kFade = 2, kRedraw = 3 };
 
-  void Run(std::promise<bool> made);
+  void Ended();
   bool Post(Request code, intptr_t value, os::Point point = {}, intptr_t value2 = 0);
 
   // Owner thread.
@@ -57,9 +59,7 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   void HideNow();
 
   os::Platform& os_;
-  os::ThreadPort& threads_;
-  std::unique_ptr<os::Thread> thread_;
-  std::atomic<os::Window*> window_{nullptr};
+  core::WindowThread thread_;
 
   // Shared with the action, hook and raw-input threads.
   std::atomic<bool> showing_{false};
@@ -75,7 +75,6 @@ class AdjustmentPanel : public PanelControl, private os::WindowHandler {
   std::atomic<bool> redraw_waiting_{false};
 
   // The panel's thread only.
-  os::Window* own_ = nullptr;
   PanelLayout layout_;
   uint8_t alpha_ = 0;
   bool visible_ = false;

@@ -90,15 +90,6 @@ class SimLayerWindow : public os::Window {
     return true;
   }
 
-  bool SetPointer(os::ModuleId, uint32_t resource, int size) override {
-    std::lock_guard<std::mutex> hold(owner_.lock_);
-    if (!OnOwnThreadLocked("SetPointer")) return false;
-    SimWindowState& state = owner_.states_[id_];
-    state.pointer_resource = static_cast<int>(resource);
-    state.pointer_size = resource == 0 ? 0 : size;
-    return true;
-  }
-
   bool Hide() override {
     std::lock_guard<std::mutex> hold(owner_.lock_);
     if (!OnOwnThreadLocked("Hide")) return false;
@@ -310,6 +301,14 @@ std::unique_ptr<os::CursorImage> SimWindows::MakeCursor(const os::PixelImage& pi
   auto cursor = std::make_unique<SimCursorImage>();
   cursor->picture = picture;
   cursor->hotspot = hotspot;
+  return cursor;
+}
+
+std::unique_ptr<os::CursorImage> SimWindows::LoadResourceCursor(os::ModuleId, uint32_t resource, int size) {
+  if (resource == 0) return nullptr;
+  auto cursor = std::make_unique<SimCursorImage>();
+  cursor->resource = resource;
+  cursor->size = size;
   return cursor;
 }
 

@@ -40,15 +40,14 @@ struct SimWindowState {
   std::vector<os::Rect> picture_updates;
   os::CursorShape cursor_shape = os::CursorShape::kArrow;
   const os::CursorImage* cursor_image = nullptr;
-  // SetPointer: the cursor resource and its size (0, 0 the arrow; -1 never set).
-  int pointer_resource = -1;
-  int pointer_size = 0;
 };
 
-// A cursor made of a picture, kept as it was given.
+// A cursor made of a picture, kept as it was given, or loaded from a cursor resource.
 struct SimCursorImage : os::CursorImage {
   os::PixelImage picture;
   os::Point hotspot;
+  uint32_t resource = 0;  // loaded: the resource and its size
+  int size = 0;
 };
 
 class SimLayerWindow;
@@ -66,6 +65,8 @@ class SimWindows : public os::WindowPort {
   // Copies from the screen picture (SetScreen); what lies outside it reads opaque black.
   bool CaptureScreen(const os::Rect& area, os::PixelImage* picture) override;
   std::unique_ptr<os::CursorImage> MakeCursor(const os::PixelImage& picture, os::Point hotspot) override;
+  // Every resource but 0 loads.
+  std::unique_ptr<os::CursorImage> LoadResourceCursor(os::ModuleId module, uint32_t resource, int size) override;
   // A recording canvas, like CanvasOn.
   std::unique_ptr<os::Canvas> CanvasOnPart(os::PixelImage& picture, const os::Rect& clip) override;
 

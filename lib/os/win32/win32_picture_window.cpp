@@ -97,6 +97,13 @@ std::unique_ptr<CursorImage> CursorFromPicture(const PixelImage& picture, Point 
   return std::make_unique<WinCursorImage>(cursor);
 }
 
+std::unique_ptr<CursorImage> CursorFromResource(HINSTANCE module, uint32_t resource, int size) {
+  if (resource == 0) return nullptr;
+  HCURSOR cursor = static_cast<HCURSOR>(LoadImageW(module, MAKEINTRESOURCEW(resource), IMAGE_CURSOR, size, size, 0));
+  if (cursor == nullptr) return nullptr;
+  return std::make_unique<WinCursorImage>(cursor);
+}
+
 std::unique_ptr<Canvas> CanvasOnPicturePart(PixelImage& picture, const Rect& clip) {
   if (picture.width <= 0 || picture.height <= 0 ||
       picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height) {

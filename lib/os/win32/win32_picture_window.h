@@ -18,6 +18,7 @@ HCURSOR SystemCursor(CursorShape shape);
 // The cursor a CursorImage of this port holds.
 HCURSOR CursorOf(const CursorImage& image);
 std::unique_ptr<CursorImage> CursorFromPicture(const PixelImage& picture, Point hotspot);
+std::unique_ptr<CursorImage> CursorFromResource(HINSTANCE module, uint32_t resource, int size);
 
 std::unique_ptr<Canvas> CanvasOnPicturePart(PixelImage& picture, const Rect& clip);
 

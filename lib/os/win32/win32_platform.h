@@ -159,6 +159,7 @@ class WinWindows : public WindowPort {
   std::unique_ptr<Canvas> CanvasOn(PixelImage& picture) override;
   bool CaptureScreen(const Rect& area, PixelImage* picture) override;
   std::unique_ptr<CursorImage> MakeCursor(const PixelImage& picture, Point hotspot) override;
+  std::unique_ptr<CursorImage> LoadResourceCursor(ModuleId module, uint32_t resource, int size) override;
   std::unique_ptr<Canvas> CanvasOnPart(PixelImage& picture, const Rect& clip) override;
 };
 

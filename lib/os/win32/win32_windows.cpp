@@ -133,7 +133,6 @@ class WinLayerWindow : public Window, public WindowTarget {
     if (listening_) RemoveClipboardFormatListener(window_);
     AttachTarget(window_, nullptr);
     DestroyWindow(window_);  // its timers go with it
-    if (own_cursor_ != nullptr) DestroyCursor(own_cursor_);
   }
 
   // The queue is a ring of slots made with the window, so a request without text (what
@@ -219,21 +218,6 @@ class WinLayerWindow : public Window, public WindowTarget {
     return image != nullptr && UseCursor(CursorOf(*image));
   }
 
-  // A failed load leaves the pointer as it was.
-  bool SetPointer(ModuleId module, uint32_t resource, int size) override {
-    if (!OnOwnThread()) return false;
-    HCURSOR cursor = nullptr;
-    if (resource != 0) {
-      cursor = static_cast<HCURSOR>(LoadImageW(static_cast<HINSTANCE>(module), MAKEINTRESOURCEW(resource),
-                                               IMAGE_CURSOR, size, size, 0));
-      if (cursor == nullptr) return false;
-    }
-    if (own_cursor_ != nullptr) DestroyCursor(own_cursor_);
-    own_cursor_ = cursor;
-    SetCursor(Pointer());
-    return true;
-  }
-
   bool Invalidate() override { return OnOwnThread() && PostMessageW(window_, kMsgPaint, 0, 0) != FALSE; }
 
   void Run() override {
@@ -288,12 +272,8 @@ class WinLayerWindow : public Window, public WindowTarget {
   }
 
  private:
-  // The cursor over the client area: one set by shape or image, else one loaded by
-  // SetPointer, else the arrow.
-  HCURSOR Pointer() const {
-    if (cursor_ != nullptr) return cursor_;
-    return own_cursor_ != nullptr ? own_cursor_ : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
-  }
+  // The cursor over the client area: one set by shape or image, else the arrow.
+  HCURSOR Pointer() const { return cursor_ != nullptr ? cursor_ : SystemCursor(CursorShape::kArrow); }
 
   // Windows sets a window's timers only from its own thread; Wine checks nothing.
   bool OnOwnThread() const { return GetCurrentThreadId() == thread_; }
@@ -399,7 +379,6 @@ class WinLayerWindow : public Window, public WindowTarget {
   POINT last_press_{0, 0};
   bool listening_ = false;  // a clipboard format listener
   std::unique_ptr<GdiplusToken> gdiplus_;
-  HCURSOR own_cursor_ = nullptr;  // from SetPointer; null: the arrow
   std::mutex queue_lock_;
   std::vector<WindowRequest> queue_ = std::vector<WindowRequest>(kMaxQueuedRequests);
   size_t head_ = 0;
@@ -472,6 +451,10 @@ std::unique_ptr<Canvas> WinWindows::CanvasOn(PixelImage& picture) { return Canva
 
 std::unique_ptr<CursorImage> WinWindows::MakeCursor(const PixelImage& picture, Point hotspot) {
   return CursorFromPicture(picture, hotspot);
+}
+
+std::unique_ptr<CursorImage> WinWindows::LoadResourceCursor(ModuleId module, uint32_t resource, int size) {
+  return CursorFromResource(static_cast<HINSTANCE>(module), resource, size);
 }
 
 std::unique_ptr<Canvas> WinWindows::CanvasOnPart(PixelImage& picture, const Rect& clip) {

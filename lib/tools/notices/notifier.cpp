@@ -1,46 +1,29 @@
 #include "tools/notices/notifier.h"
 
-#include <chrono>
 #include <string>
 #include <utility>
 
 #include "core/settings.h"
-#include "core/window_title.h"
 #include "os/platform.h"
 
 namespace px::tools {
 namespace {
 
 constexpr uint32_t kShowNotice = 1;
-// A host that calls PX_InitLib must not hang on a window that never comes.
-constexpr auto kStartBound = std::chrono::seconds(5);
 
 }  // namespace
 
 Notifier::~Notifier() { Stop(); }
 
+// A window the system refuses leaves notices unshown; the library runs on without them.
 bool Notifier::Start() {
-  std::unique_lock<std::mutex> hold(lock_);
-  if (thread_) return true;
-  started_ = false;
-  stopping_ = false;
-  thread_ = threads_.Start("notification window", [this] { Run(); });
-  if (!thread_) return false;
-  changed_.wait_for(hold, kStartBound, [this] { return started_; });
-  return true;
+  thread_.Start(core::OverlayOptions(os::WindowRole::kNotice, u"GLPWIN"));
+  return thread_.HasThread();
 }
 
-void Notifier::Stop() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    stopping_ = true;
-    if (window_ != nullptr) window_->Quit();
-  }
-  if (thread_) {
-    thread_->Join();
-    thread_.reset();
-  }
-}
+void Notifier::StartOnDemand() { thread_.StartOnDemand(core::OverlayOptions(os::WindowRole::kNotice, u"GLPWIN")); }
+
+void Notifier::Stop() { thread_.Stop(); }
 
 void Notifier::Notify(const os::Text& text, int duration_ms, int x, int y) {
   os::WindowRequest request;
@@ -48,32 +31,12 @@ void Notifier::Notify(const os::Text& text, int duration_ms, int x, int y) {
   request.value = duration_ms;
   request.point = {x, y};
   request.text = NoticeText(text);
-  std::lock_guard<std::mutex> hold(lock_);
-  if (window_ != nullptr) window_->Post(std::move(request));
-}
-
-void Notifier::Run() {
-  os::WindowOptions options;
-  options.role = os::WindowRole::kNotice;
-  options.title = core::RandomWindowTitle(u"GLPWIN");
-  options.overlay = true;
-  std::unique_ptr<os::Window> window = os_.windows->CreateOwnedWindow(options, this);
-  own_window_ = window.get();
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    started_ = true;
-    if (!stopping_) window_ = window.get();
-    changed_.notify_all();
-    if (window_ == nullptr) return;
-  }
-  window->Run();
-  std::lock_guard<std::mutex> hold(lock_);
-  window_ = nullptr;
+  if (thread_.Ensure()) thread_.Post(std::move(request));
 }
 
 void Notifier::OnRequest(const os::WindowRequest& request) {
   if (request.code != kShowNotice) return;
-  os::Window& window = *own_window_;
+  os::Window& window = *thread_.own();
   window.KillTimer(kNoticeTimer);
   os::WindowPort& windows = *os_.windows;
   os::Point cursor;  // (0, 0), on the primary monitor, when the cursor cannot be read
@@ -100,24 +63,25 @@ void Notifier::OnRequest(const os::WindowRequest& request) {
 
 void Notifier::OnTimer(uint32_t timer) {
   if (timer != kNoticeTimer) return;
-  own_window_->KillTimer(kNoticeTimer);
+  os::Window& window = *thread_.own();
+  window.KillTimer(kNoticeTimer);
   const NoticeFade::Step step = fade_.Next();
   if (step.hide) {
     Hide();
     return;
   }
-  own_window_->SetTimer(kNoticeTimer, step.next_ms);
-  own_window_->Invalidate();
+  window.SetTimer(kNoticeTimer, step.next_ms);
+  window.Invalidate();
 }
 
 // A paint asked for before the notice was hidden finds nothing to show.
 void Notifier::OnPaint() {
-  if (fade_.alpha() != 0) own_window_->ShowLayered(picture_, area_, fade_.alpha());
+  if (fade_.alpha() != 0) thread_.own()->ShowLayered(picture_, area_, fade_.alpha());
 }
 
 void Notifier::Hide() {
   fade_.Stop();
-  own_window_->Hide();
+  thread_.own()->Hide();
 }
 
 }  // namespace px::tools

@@ -3,11 +3,8 @@
 // to Stop (PX_FreeLib); the window's thread alone shows, times and paints it.
 #pragma once
 
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-
 #include "core/notices.h"
+#include "core/window_thread.h"
 #include "os/threads.h"
 #include "os/window.h"
 #include "tools/notices/notice_model.h"
@@ -16,7 +13,7 @@ namespace px::tools {
 
 class Notifier : public core::NoticeSink, private os::WindowHandler {
  public:
-  Notifier(os::Platform& os, os::ThreadPort& threads) : os_(os), threads_(threads) {}
+  Notifier(os::Platform& os, os::ThreadPort& threads) : os_(os), thread_(os, threads, "notification window", this) {}
   ~Notifier() override;
   Notifier(const Notifier&) = delete;
   Notifier& operator=(const Notifier&) = delete;
@@ -24,29 +21,25 @@ class Notifier : public core::NoticeSink, private os::WindowHandler {
   // Starts the window's thread and waits (with a bound) until the window exists. False
   // when no thread could be made; a window the system refuses leaves notices unshown.
   bool Start();
-  // Ends the window's thread and waits for it; the window goes with it.
+  // The window's thread starts with the first notice, its window as Start makes it.
+  void StartOnDemand();
+  // Ends the window's thread and waits for it; the window goes with it. Nothing starts
+  // on demand after it.
   void Stop();
-  // Posts the notice to the window's thread and returns; nothing while no window runs.
+  // Posts the notice to the window's thread and returns (the first one waits, bounded,
+  // for the window to be made); nothing while no window runs or may start.
   void Notify(const os::Text& text, int duration_ms, int x, int y) override;
 
  private:
-  void Run();
   void OnTimer(uint32_t timer) override;
   void OnRequest(const os::WindowRequest& request) override;
   void OnPaint() override;
   void Hide();
 
   os::Platform& os_;
-  os::ThreadPort& threads_;
-  std::mutex lock_;
-  std::condition_variable changed_;
-  bool started_ = false;   // the thread has made its window, or failed to
-  bool stopping_ = false;
-  os::Window* window_ = nullptr;  // while its loop may run
-  std::unique_ptr<os::Thread> thread_;
+  core::WindowThread thread_;
 
   // The window's thread only.
-  os::Window* own_window_ = nullptr;
   NoticeFade fade_;
   os::PixelImage picture_;
   os::Rect area_;

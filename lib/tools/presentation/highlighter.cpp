@@ -81,10 +81,7 @@ void Highlighter::ShowOn(const os::Rect& monitor) {
 
 // The host's cursor of the colour at the pen's size, else the arrow with the mark.
 void Highlighter::SetPointer() {
-  os::Window& window = *window_.own();
-  const uint32_t cursor = Cursors().pens[colour_].load();
-  pen_cursor_ = cursor != 0 && window.SetPointer(CursorModule(), cursor, pen_);
-  if (!pen_cursor_) window.SetPointer(CursorModule(), 0, 0);
+  ShowHostCursor(*os_.windows, *window_.own(), Cursors().pens[colour_].load(), pen_, pen_cursor_);
 }
 
 void Highlighter::OnPointer(const os::PointerEvent& event) {
@@ -144,7 +141,7 @@ void Highlighter::DrawFrame() {
     for (size_t i = 1; i < line.size(); ++i) FillCapsule(canvas_, F(line[i - 1]), F(line[i]), width, colour);
   }
   frame_ = canvas_;
-  if (!pen_cursor_) DrawMark(frame_, current_, width, colour);
+  if (pen_cursor_ == nullptr) DrawMark(frame_, current_, width, colour);
   window_.own()->ShowLayered(frame_, area_, 255);
 }
 

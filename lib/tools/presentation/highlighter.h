@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 
 #include "os/window.h"
 #include "tools/presentation/stroke_ink.h"
@@ -14,6 +15,8 @@ namespace px::tools::presentation {
 class Highlighter : private os::WindowHandler {
  public:
   Highlighter(os::Platform& os, os::ThreadPort& threads);
+  // The window's thread ends before the state it uses (its cursor among it) goes.
+  ~Highlighter() override { Stop(); }
   Highlighter(const Highlighter&) = delete;
   Highlighter& operator=(const Highlighter&) = delete;
 
@@ -48,7 +51,7 @@ class Highlighter : private os::WindowHandler {
   os::Rect area_;
   int pen_ = 0;
   int colour_ = 0;  // kept from show to show
-  bool pen_cursor_ = false;  // the host's pen cursor shows instead of the mark
+  std::unique_ptr<os::CursorImage> pen_cursor_;  // the host's pen cursor shows instead of the mark
   StrokeInk ink_;
   os::Point current_;
   os::PixelImage canvas_;  // the strokes

@@ -7,8 +7,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "os/platform.h"
+#include "os/window.h"
 
 namespace px::tools::presentation {
 
@@ -21,6 +23,12 @@ ToolCursors& Cursors();
 
 // The module the cursors come from.
 os::ModuleId CursorModule();
+
+// Owner thread of `window`: shows the host's cursor `resource` (0: none) at `size` pixels
+// over it, kept in `shown` while it shows; the arrow, and `shown` empty, when there is
+// none or it cannot be loaded.
+void ShowHostCursor(os::WindowPort& windows, os::Window& window, uint32_t resource, int size,
+                    std::unique_ptr<os::CursorImage>& shown);
 
 // The snap's cut cursor: 48 pixels on monitors up to 2300 pixels wide, else 64.
 int CutCursorSize(int monitor_width);

@@ -5,11 +5,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
-#include <mutex>
-#include <thread>
 #include <utility>
 
+#include "core/window_thread.h"
 #include "os/threads.h"
 #include "os/window.h"
 
@@ -22,7 +20,7 @@ class ToolWindow {
  public:
   ToolWindow(os::Platform& os, os::ThreadPort& threads, const char* name, os::WindowOptions options,
              os::WindowHandler* handler)
-      : os_(os), threads_(threads), name_(name), options_(std::move(options)), handler_(handler) {}
+      : options_(std::move(options)), thread_(os, threads, name, handler, {}, kWindowMadeBoundMs) {}
   ~ToolWindow() { Stop(); }
   ToolWindow(const ToolWindow&) = delete;
   ToolWindow& operator=(const ToolWindow&) = delete;
@@ -36,28 +34,15 @@ class ToolWindow {
   bool Created() const { return created_.load(); }
   // From any thread: a request for the handler's OnRequest. False without a window.
   bool Post(uint32_t code, intptr_t value = 0, os::Point point = {}, intptr_t value2 = 0);
-  os::WindowId Id() const;
+  os::WindowId Id() const { return thread_.Id(); }
 
   // The owner thread's window (null before it exists).
-  os::Window* own() const { return own_; }
+  os::Window* own() const { return thread_.own(); }
 
  private:
-  struct Start;
-  void Run(const std::shared_ptr<Start>& start);
-
-  os::Platform& os_;
-  os::ThreadPort& threads_;
-  const char* name_;
   const os::WindowOptions options_;
-  os::WindowHandler* handler_;
-  std::mutex lock_;  // Ensure and Stop
-  std::unique_ptr<os::Thread> thread_;
+  core::WindowThread thread_;
   std::atomic<bool> created_{false};
-  mutable std::mutex window_lock_;
-  bool stopping_ = false;
-  os::Window* window_ = nullptr;  // while its loop may run
-  std::atomic<std::thread::id> owner_thread_{};
-  os::Window* own_ = nullptr;
 };
 
 }  // namespace px::tools::presentation

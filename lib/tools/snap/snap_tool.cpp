@@ -94,10 +94,8 @@ void SnapTool::ShowNow() {
   os_.desktop->CursorPos(&cursor);
   cursor_ = {cursor.x - area.left, cursor.y - area.top};
   window_.own()->KillTimer(kCloseTimer);
-  const uint32_t cut = presentation::Cursors().cut.load();
-  cut_cursor_ = cut != 0 && window_.own()->SetPointer(presentation::CursorModule(), cut,
-                                                       presentation::CutCursorSize(area.width()));
-  if (!cut_cursor_) window_.own()->SetPointer(presentation::CursorModule(), 0, 0);
+  presentation::ShowHostCursor(*os_.windows, *window_.own(), presentation::Cursors().cut.load(),
+                               presentation::CutCursorSize(area.width()), cut_cursor_);
   visible_ = true;
   DrawFrame();
 }
@@ -153,7 +151,7 @@ void SnapTool::DrawFrame() {
   FillSnapOverlay(frame_, selection_);
   // The canvas works on its own copy of the pixels until it ends: made after the fill.
   if (std::unique_ptr<os::Canvas> canvas = os_.windows->CanvasOn(frame_)) {
-    DrawSnapMarks(*canvas, selection_, cursor_, !cut_cursor_);
+    DrawSnapMarks(*canvas, selection_, cursor_, cut_cursor_ == nullptr);
   }
   window_.own()->ShowLayered(frame_, monitor_.area, 255);
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "core/notices.h"
@@ -29,6 +30,8 @@ constexpr uint32_t kHiddenSettleMs = 100;
 class SnapTool : private os::WindowHandler {
  public:
   SnapTool(os::Platform& os, os::ThreadPort& threads);
+  // The window's thread ends before the state it uses (its cursor among it) goes.
+  ~SnapTool() override { Stop(); }
   SnapTool(const SnapTool&) = delete;
   SnapTool& operator=(const SnapTool&) = delete;
 
@@ -81,7 +84,7 @@ class SnapTool : private os::WindowHandler {
   os::PixelImage frame_;
   os::PixelImage kept_;  // the last capture
   bool has_kept_ = false;
-  bool cut_cursor_ = false;  // the host's cut cursor shows instead of the crosshair
+  std::unique_ptr<os::CursorImage> cut_cursor_;  // the host's cut cursor shows instead of the crosshair
   os::Text saved_as_;     // where the kept capture was saved, if it was
 };
 
