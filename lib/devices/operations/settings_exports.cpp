@@ -159,7 +159,8 @@ extern "C" PXLIB_API int PX_GetPCIndex(uint32_t unique_id, uint8_t* index) {
 PXLIB_API int PX_GetPCIndex(const uint8_t* bt_address, uint8_t* index) {
   if (bt_address == nullptr || index == nullptr) return kNotPossible;
   std::lock_guard<std::mutex> hold(ListLock());
-  for (const PX_ITEM_DEF& record : ListsLocked().physical) {
+  for (const Device& device : ListsLocked().physical) {
+    const PX_ITEM_DEF& record = device.record();
     if (record.type == PX_FAMILY_PAR2801 && std::memcmp(record.bt_address, bt_address, 6) == 0) {
       *index = record.pc_index;
       return kDone;

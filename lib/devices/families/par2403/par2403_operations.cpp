@@ -241,8 +241,8 @@ namespace {
 // the logical record's buffers, which tell the slot. Empty when none does.
 PX_ITEM_DEF PairedMouseOwning(const uint8_t* image) {
   std::lock_guard<std::mutex> hold(ListLock());
-  for (const PX_ITEM_DEF& record : ListsLocked().logical) {
-    if (record.tx_index != 0 && image != nullptr && record.buffer_a == image) return record;
+  for (const Device& device : ListsLocked().logical) {
+    if (device.record().tx_index != 0 && image != nullptr && device.work_a() == image) return device.Export();
   }
   return EmptyRecord();
 }
