@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "input/reports/report_kinds.h"
@@ -39,6 +40,10 @@ struct FamilyDescriptor {
   void (*install_operations)(PX_ITEM_DEF& record);
   // The family's vendor report kinds, tried in this order within their gate.
   Rows<input::reports::ReportRow> reports;
+  // Gives a listed device of the family a new report interval, `value` as
+  // ReportIntervalValue makes it; returns the export's result. Null: no device of the
+  // family takes one.
+  int (*set_report_interval)(const PX_ITEM_DEF& record, uint8_t value) = nullptr;
 };
 
 }  // namespace px::devices

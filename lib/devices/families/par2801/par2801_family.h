@@ -12,6 +12,8 @@ namespace px::devices {
 
 bool ProbePar2801(const std::u16string& path);
 void InstallPar2801Operations(PX_ITEM_DEF& record);
+// Only family 13 takes a report interval.
+int SetPar2801ReportInterval(const PX_ITEM_DEF& record, uint8_t value);
 
 namespace firmware {
 std::unique_ptr<FamilyLoader> MakePar2801Loader(const PX_ITEM_DEF& record);
@@ -21,6 +23,6 @@ inline constexpr int kPar2801Codes[] = {PX_FAMILY_PAR2801, PX_FAMILY_PAR2801_B, 
                                         PX_FAMILY_PAR2801_D};
 
 inline constexpr FamilyDescriptor kPar2801Family = {
-    "par2801", ProbePar2801, kPar2801Codes, InstallPar2801Operations, {}};
+    "par2801", ProbePar2801, kPar2801Codes, InstallPar2801Operations, {}, SetPar2801ReportInterval};
 
 }  // namespace px::devices
