@@ -44,6 +44,12 @@ struct FamilyDescriptor {
   // ReportIntervalValue makes it; returns the export's result. Null: no device of the
   // family takes one.
   int (*set_report_interval)(const PX_ITEM_DEF& record, uint8_t value) = nullptr;
+  // The pairing time the family's start_pairing entry takes for the `time` a host asked
+  // for; null: the time as asked.
+  uint8_t (*pairing_time)(const PX_ITEM_DEF& record, uint8_t time) = nullptr;
+  // The family sends output reports: its handle operations need an interface opened
+  // for writing.
+  bool writes_output_reports = false;
 };
 
 }  // namespace px::devices

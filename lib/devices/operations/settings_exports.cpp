@@ -16,7 +16,6 @@
 namespace px::devices {
 namespace {
 
-constexpr uint8_t kAitFastPairingRevision = 26;
 constexpr uint8_t kDefaultPairingTime = 30;
 
 bool IsPar2403Receiver(int family) { return family == PX_FAMILY_PAR2403_RX || family == PX_FAMILY_PAR2403_RX_B; }
@@ -143,10 +142,11 @@ extern "C" PXLIB_API int PX_SetRFTestMode(uint32_t unique_id, int mode, uint8_t 
 extern "C" PXLIB_API int PX_StartPairing(uint32_t unique_id, uint8_t time, int arg) {
   const PX_ITEM_DEF record = RecordByUniqueId(unique_id);
   if (record.unique_id == 0 || record.operations.start_pairing == nullptr) return kNotPossible;
-  if (record.type == PX_FAMILY_AIT && record.fw_version > kAitFastPairingRevision) time = (time >> 1) & 0x7F;
+  const FamilyDescriptor* family = FamilyOf(record.type);
+  if (family != nullptr && family->pairing_time != nullptr) time = family->pairing_time(record, time);
   if (time == 0) time = kDefaultPairingTime;
-  // Output-report families pair through a handle that may write.
-  const int mode = record.type == PX_FAMILY_MUCHIP ? os::kHidOpenReadWrite : os::kHidOpenQuery;
+  const bool writes = family != nullptr && family->writes_output_reports;
+  const int mode = writes ? os::kHidOpenReadWrite : os::kHidOpenQuery;
   return WithHandle(unique_id, mode, [&](PX_HANDLE handle, const PX_ITEM_DEF& listed) {
     listed.operations.start_pairing(handle, time, arg);
     return kDone;
