@@ -50,6 +50,9 @@ struct FamilyDescriptor {
   // The family sends output reports: its handle operations need an interface opened
   // for writing.
   bool writes_output_reports = false;
+  // The family code that firmware images name for the controller of devices of `code`
+  // (the codes of one controller share it); null: each code names itself.
+  int (*controller_of)(int code) = nullptr;
 };
 
 }  // namespace px::devices
