@@ -305,6 +305,27 @@ TEST_F(DeviceListTest, ARemovalNotificationNeverWaitsForDeviceWork) {
   EXPECT_EQ(PX_GetDeviceLogicCount(), 0);
 }
 
+TEST_F(DeviceListTest, BufferPointersStayPutWhileMoreDevicesArrive) {
+  Attach<sim::VirtualPar2403>(HidPath(1), u"", ReceiverWithSlots({1}));
+  Arrive(HidPath(1));
+  const PX_ITEM_DEF receiver = devices::PhysicalByPath(devices::LowerCase(HidPath(1)));
+  const PX_ITEM_DEF paired = PX_GetDeviceLogicInfoByUinqueID(receiver.unique_id + 1);
+  ASSERT_NE(receiver.buffer_a, nullptr);
+  ASSERT_NE(paired.buffer_a, nullptr);
+  constexpr int kDevices = 12;  // enough to make both lists grow several times
+  for (int n = 2; n <= kDevices; ++n) {
+    Attach<sim::VirtualPar2403>(HidPath(n), u"", ReceiverWithSlots({1}));
+    Arrive(HidPath(n));
+  }
+  ASSERT_EQ(PX_GetDeviceCount(), kDevices);
+  const PX_ITEM_DEF receiver_after = devices::PhysicalByPath(devices::LowerCase(HidPath(1)));
+  const PX_ITEM_DEF paired_after = PX_GetDeviceLogicInfoByUinqueID(receiver.unique_id + 1);
+  EXPECT_EQ(receiver_after.buffer_a, receiver.buffer_a);
+  EXPECT_EQ(receiver_after.buffer_b, receiver.buffer_b);
+  EXPECT_EQ(paired_after.buffer_a, paired.buffer_a);
+  EXPECT_EQ(paired_after.buffer_b, paired.buffer_b);
+}
+
 TEST_F(DeviceListTest, ARemovalAskedForBeforeTheDeviceCameBackLeavesItListed) {
   Attach<sim::VirtualAit>(HidPath(1), u"");
   Arrive(HidPath(1));
