@@ -30,63 +30,33 @@ std::mutex& ChangeLock() {
   return *lock;
 }
 
-std::u16string_view PathOf(const PX_ITEM_DEF& record) {
-  static_assert(sizeof(PX_CHAR) == sizeof(char16_t), "record texts are UTF-16");
-  const auto* text = reinterpret_cast<const char16_t*>(record.path);
-  size_t length = 0;
-  while (length < std::size(record.path) && text[length] != 0) ++length;
-  return {text, length};
-}
-
-bool IsGeneric(const PX_ITEM_DEF& record) { return record.type == PX_FAMILY_GENERIC_MOUSE; }
+bool IsGeneric(const Device& device) { return device.record().type == PX_FAMILY_GENERIC_MOUSE; }
 
 void Raise(int kind, const void* data) {
   core::RaiseHostEvent({kind, reinterpret_cast<uintptr_t>(data), 0, 0});
 }
 
-// Records taken out of the lists, with the buffers they point at.
-struct TakenRecords {
-  std::vector<PX_ITEM_DEF> physical;
-  std::vector<PX_ITEM_DEF> logical;
-  std::vector<DeviceBuffers> buffers;
-};
-
-// Frees the buffers of taken records under the device-operation lock.
-void Release(TakenRecords& taken) {
+// Frees devices taken out of the lists, with their buffers, under the
+// device-operation lock.
+void Release(DeviceLists& taken) {
   std::lock_guard<std::mutex> hold(OperationLock());
-  taken.buffers.clear();
-}
-
-// Moves the buffers of the physical record `unique_id` and of its logical records
-// (identifiers up to kSlots above it) into `taken`.
-void TakeBuffersLocked(uint32_t unique_id, TakenRecords& taken) {
-  std::vector<DeviceBuffers>& buffers = ListsLocked().buffers;
-  for (auto it = buffers.begin(); it != buffers.end();) {
-    if (it->unique_id >= unique_id && it->unique_id < unique_id + kSlots) {
-      taken.buffers.push_back(std::move(*it));
-      it = buffers.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  taken = DeviceLists{};
 }
 
 // Takes the physical record with exactly `path` and its logical records out of the
 // lists, those listed before `listed_before` only.
-void TakeOutLocked(std::u16string_view path, TakenRecords& taken, uint32_t listed_before = UINT32_MAX) {
+void TakeOutLocked(std::u16string_view path, DeviceLists& taken, uint32_t listed_before = UINT32_MAX) {
   DeviceLists& lists = ListsLocked();
-  for (size_t i = 0; i < lists.physical.size(); ++i) {
-    if (PathOf(lists.physical[i]) == path && lists.physical[i].unique_id < listed_before) {
-      taken.physical.push_back(lists.physical[i]);
-      TakeBuffersLocked(lists.physical[i].unique_id, taken);
-      lists.physical.erase(lists.physical.begin() + i);
-      lists.containers.erase(lists.containers.begin() + i);
+  for (auto it = lists.physical.begin(); it != lists.physical.end(); ++it) {
+    if (it->path() == path && it->unique_id() < listed_before) {
+      taken.physical.push_back(std::move(*it));
+      lists.physical.erase(it);
       break;
     }
   }
   for (auto it = lists.logical.begin(); it != lists.logical.end();) {
-    if (PathOf(*it) == path && it->unique_id < listed_before) {
-      taken.logical.push_back(*it);
+    if (it->path() == path && it->unique_id() < listed_before) {
+      taken.logical.push_back(std::move(*it));
       it = lists.logical.erase(it);
     } else {
       ++it;
@@ -94,9 +64,17 @@ void TakeOutLocked(std::u16string_view path, TakenRecords& taken, uint32_t liste
   }
 }
 
-void RaiseRemoved(const TakenRecords& taken) {
-  for (const PX_ITEM_DEF& record : taken.physical) Raise(PX_EVENT_DEVICE_REMOVED, &record);
-  for (const PX_ITEM_DEF& record : taken.logical) Raise(PX_EVENT_LOGICAL_REMOVED, &record);
+// Raises one event of `kind` for each device, pointing at its exported record.
+void RaiseEach(int kind, const std::vector<Device>& devices) {
+  for (const Device& device : devices) {
+    const PX_ITEM_DEF record = device.Export();
+    Raise(kind, &record);
+  }
+}
+
+void RaiseRemoved(const DeviceLists& taken) {
+  RaiseEach(PX_EVENT_DEVICE_REMOVED, taken.physical);
+  RaiseEach(PX_EVENT_LOGICAL_REMOVED, taken.logical);
 }
 
 void RaiseAdded(const PX_ITEM_DEF& physical, std::vector<PX_ITEM_DEF>& logical) {
@@ -107,32 +85,30 @@ void RaiseAdded(const PX_ITEM_DEF& physical, std::vector<PX_ITEM_DEF>& logical) 
   }
 }
 
-std::u16string ContainerOf(const PX_ITEM_DEF& record) {
+std::u16string ContainerOf(const Device& device) {
   std::lock_guard<std::mutex> hold(ContainerLock());
-  return std::u16string(ContainerOfLocked(PathOf(record)));
+  return std::u16string(ContainerOfLocked(device.path()));
 }
 
 // Step 2 of adding: compares containers. Sets `duplicate` for a generic record whose
 // device a family record already holds, and returns the path of a generic record that
 // the new family record replaces (empty when none).
-std::u16string GenericToReplaceLocked(const PX_ITEM_DEF& record, const std::u16string& container, bool* duplicate) {
-  if (container.empty()) return {};
-  const DeviceLists& lists = ListsLocked();
-  for (size_t i = 0; i < lists.physical.size(); ++i) {
-    const PX_ITEM_DEF& listed = lists.physical[i];
-    if (IsGeneric(listed) == IsGeneric(record) || lists.containers[i] != container) continue;
-    if (IsGeneric(record)) {
+std::u16string GenericToReplaceLocked(const Device& device, bool* duplicate) {
+  if (device.container.empty()) return {};
+  for (const Device& listed : ListsLocked().physical) {
+    if (IsGeneric(listed) == IsGeneric(device) || listed.container != device.container) continue;
+    if (IsGeneric(device)) {
       *duplicate = true;
       return {};
     }
-    return std::u16string(PathOf(listed));
+    return std::u16string(listed.path());
   }
   return {};
 }
 
 bool PathListedLocked(std::u16string_view path) {
-  for (const PX_ITEM_DEF& listed : ListsLocked().physical) {
-    if (PathOf(listed) == path) return true;
+  for (const Device& listed : ListsLocked().physical) {
+    if (listed.path() == path) return true;
   }
   return false;
 }
@@ -151,9 +127,17 @@ std::u16string_view InstanceKey(std::u16string_view path) {
   return path.substr(first, end - first - 2);
 }
 
-PX_ITEM_DEF CopyOrEmpty(const std::vector<PX_ITEM_DEF>& list, int index) {
+PX_ITEM_DEF ExportOrEmpty(const std::vector<Device>& list, int index) {
   if (index < 0 || static_cast<size_t>(index) >= list.size()) return EmptyRecord();
-  return list[index];
+  return list[index].Export();
+}
+
+// The device in `list` with the identifier, else null.
+const Device* FindLocked(const std::vector<Device>& list, uint32_t unique_id) {
+  for (const Device& device : list) {
+    if (device.unique_id() == unique_id) return &device;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -188,36 +172,36 @@ void SetDepartureListener(DepartureListener listener) { g_departure_listener.sto
 //    with its logical records); a record with a listed path is a duplicate. A new record
 //    gets its unique identifier and its logical records.
 // 3. After the list lock (the change lock still held): the arrival listener, then events
-//    2 and 3 for a replaced generic record, then 0 (pointing at `record`) and 1 for each
+//    2 and 3 for a replaced generic record, then 0 and 1 for each
 //    logical record.
-uint32_t AddDevice(PX_ITEM_DEF& record, DeviceBuffers buffers) {
-  if (!IsGeneric(record)) Wait(kAddDelayMs);
+uint32_t AddDevice(Device device) {
+  if (!IsGeneric(device)) Wait(kAddDelayMs);
   std::unique_lock<std::mutex> change(ChangeLock());
   bool duplicate = false;
+  PX_ITEM_DEF record = EmptyRecord();
   std::vector<PX_ITEM_DEF> logical;
-  TakenRecords replaced;
+  DeviceLists replaced;
   {
     std::lock_guard<std::mutex> hold(ListLock());
-    const std::u16string container = ContainerOf(record);
-    const std::u16string replace = GenericToReplaceLocked(record, container, &duplicate);
-    duplicate = duplicate || PathListedLocked(PathOf(record));
+    device.container = ContainerOf(device);
+    const std::u16string replace = GenericToReplaceLocked(device, &duplicate);
+    duplicate = duplicate || PathListedLocked(device.path());
     if (!duplicate) {
-      record.unique_id = NextUniqueId();
+      device.record().unique_id = NextUniqueId();
+      record = device.Export();
       DeviceLists& lists = ListsLocked();
-      lists.physical.push_back(record);
-      lists.containers.push_back(container);
-      buffers.unique_id = record.unique_id;
-      lists.buffers.push_back(std::move(buffers));
-      logical = DeriveLogicalRecords(record, &lists.buffers);
-      lists.logical.insert(lists.logical.end(), logical.begin(), logical.end());
+      for (Device& slot : LogicalDevices(device)) {
+        logical.push_back(slot.Export());
+        lists.logical.push_back(std::move(slot));
+      }
+      lists.physical.push_back(std::move(device));
     }
     if (!replace.empty()) TakeOutLocked(replace, replaced);
   }
   if (duplicate) {
     change.unlock();
-    replaced.buffers.push_back(std::move(buffers));
+    replaced.physical.push_back(std::move(device));
     Release(replaced);
-    record.buffer_a = record.buffer_b = record.gaming_data = nullptr;
     return 0;
   }
   if (ArrivalListener listener = g_arrival_listener.load()) listener(record);
@@ -229,7 +213,7 @@ uint32_t AddDevice(PX_ITEM_DEF& record, DeviceBuffers buffers) {
 }
 
 bool RemoveDevice(std::u16string_view path, uint32_t listed_before) {
-  TakenRecords taken;
+  DeviceLists taken;
   {
     std::lock_guard<std::mutex> change(ChangeLock());
     {
@@ -238,28 +222,27 @@ bool RemoveDevice(std::u16string_view path, uint32_t listed_before) {
     }
     RaiseRemoved(taken);
   }
+  const bool removed = !taken.physical.empty();
   Release(taken);
   TellDeparture();
-  return !taken.physical.empty();
+  return removed;
 }
 
 void ClearDevices() {
-  TakenRecords taken;
+  DeviceLists taken;
   {
     std::lock_guard<std::mutex> hold(ListLock());
-    DeviceLists& lists = ListsLocked();
-    taken.buffers = std::move(lists.buffers);
-    lists = DeviceLists{};
+    std::swap(taken, ListsLocked());
   }
   Release(taken);
   TellDeparture();
 }
 
 int FindByPathLocked(std::u16string_view path, uint32_t unique_id) {
-  const std::vector<PX_ITEM_DEF>& physical = ListsLocked().physical;
+  const std::vector<Device>& physical = ListsLocked().physical;
   if (unique_id != 0) {
     for (size_t i = 0; i < physical.size(); ++i) {
-      if (physical[i].unique_id == unique_id) return static_cast<int>(i);
+      if (physical[i].unique_id() == unique_id) return static_cast<int>(i);
     }
   }
   if (path.size() <= kShortestPath || path.size() > kMaxLookupPath) return -1;
@@ -271,54 +254,47 @@ int FindByPathLocked(std::u16string_view path, uint32_t unique_id) {
   const std::u16string_view key = InstanceKey({lower, path.size()});
   if (!key.empty()) {
     for (size_t i = 0; i < physical.size(); ++i) {
-      const size_t at = PathOf(physical[i]).find(key);
+      const size_t at = physical[i].path().find(key);
       if (at != kNone && at > 1) return static_cast<int>(i);
     }
   }
   std::lock_guard<std::mutex> hold(ContainerLock());
   const std::u16string_view container = ContainerOfLocked({lower, path.size()});
   if (container.empty()) return -1;
-  const std::vector<std::u16string>& containers = ListsLocked().containers;
-  for (size_t i = 0; i < containers.size(); ++i) {
-    if (containers[i] == container) return static_cast<int>(i);
+  for (size_t i = 0; i < physical.size(); ++i) {
+    if (physical[i].container == container) return static_cast<int>(i);
   }
   return -1;
 }
 
 PX_ITEM_DEF PhysicalAt(int index) {
   std::lock_guard<std::mutex> hold(ListLock());
-  return CopyOrEmpty(ListsLocked().physical, index);
+  return ExportOrEmpty(ListsLocked().physical, index);
 }
 
 PX_ITEM_DEF LogicalAt(int index) {
   std::lock_guard<std::mutex> hold(ListLock());
-  return CopyOrEmpty(ListsLocked().logical, index);
+  return ExportOrEmpty(ListsLocked().logical, index);
 }
 
 PX_ITEM_DEF PhysicalByPath(std::u16string_view path) {
   std::lock_guard<std::mutex> hold(ListLock());
-  return CopyOrEmpty(ListsLocked().physical, FindByPathLocked(path));
+  return ExportOrEmpty(ListsLocked().physical, FindByPathLocked(path));
 }
 
 PX_ITEM_DEF RecordByUniqueId(uint32_t unique_id) {
   if (unique_id == 0) return EmptyRecord();
   std::lock_guard<std::mutex> hold(ListLock());
-  for (const PX_ITEM_DEF& record : ListsLocked().physical) {
-    if (record.unique_id == unique_id) return record;
-  }
-  for (const PX_ITEM_DEF& record : ListsLocked().logical) {
-    if (record.unique_id == unique_id) return record;
-  }
-  return EmptyRecord();
+  const Device* device = FindLocked(ListsLocked().physical, unique_id);
+  if (device == nullptr) device = FindLocked(ListsLocked().logical, unique_id);
+  return device != nullptr ? device->Export() : EmptyRecord();
 }
 
 PX_ITEM_DEF LogicalByUniqueId(uint32_t unique_id) {
   if (unique_id == 0) return EmptyRecord();
   std::lock_guard<std::mutex> hold(ListLock());
-  for (const PX_ITEM_DEF& record : ListsLocked().logical) {
-    if (record.unique_id == unique_id) return record;
-  }
-  return EmptyRecord();
+  const Device* device = FindLocked(ListsLocked().logical, unique_id);
+  return device != nullptr ? device->Export() : EmptyRecord();
 }
 
 int PhysicalCount() {
@@ -333,9 +309,9 @@ int LogicalCount() {
 
 std::u16string PathAt(int index) {
   std::lock_guard<std::mutex> hold(ListLock());
-  const std::vector<PX_ITEM_DEF>& physical = ListsLocked().physical;
+  const std::vector<Device>& physical = ListsLocked().physical;
   if (index < 0 || static_cast<size_t>(index) >= physical.size()) return {};
-  return std::u16string(PathOf(physical[index]));
+  return std::u16string(physical[index].path());
 }
 
 }  // namespace px::devices

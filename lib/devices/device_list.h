@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/device.h"
 #include "devices/records.h"
 #include "pxlib.h"
 
@@ -24,14 +25,11 @@ std::mutex& OperationLock();
 // Guards both lists.
 std::mutex& ListLock();
 
+// The devices own their buffers, which they free when they leave under the
+// device-operation lock.
 struct DeviceLists {
-  std::vector<PX_ITEM_DEF> physical;
-  std::vector<PX_ITEM_DEF> logical;
-  // The container identifier of each physical record, in the same order (empty: none),
-  // as the container map held it when the record was added.
-  std::vector<std::u16string> containers;
-  // The buffers the listed records point at, each named by its record's identifier.
-  std::vector<DeviceBuffers> buffers;
+  std::vector<Device> physical;
+  std::vector<Device> logical;
 };
 // Read and write only with ListLock() held.
 DeviceLists& ListsLocked();
@@ -47,10 +45,9 @@ void SetArrivalListener(ArrivalListener listener);
 using DepartureListener = void (*)();
 void SetDepartureListener(DepartureListener listener);
 
-// Adds a probe's filled record with the buffers it points at (see the notes in the
-// source); returns its unique identifier, or 0 when it duplicates a listed device (its
-// buffers are then freed and its pointers cleared).
-uint32_t AddDevice(PX_ITEM_DEF& record, DeviceBuffers buffers = {});
+// Adds a probe's filled device (see the notes in the source); returns its unique
+// identifier, or 0 when it duplicates a listed device (it is then freed).
+uint32_t AddDevice(Device device);
 
 // Removes the physical record with exactly this (lower-case) path and its logical
 // records; raises events 2 and 3. False when no record had the path. Records whose

@@ -75,16 +75,15 @@ void RefreshWorker(uint32_t unique_id, int (*refresh)(uint32_t)) {
   {
     std::lock_guard<std::mutex> hold(ListLock());
     DeviceLists& lists = ListsLocked();
-    for (const PX_ITEM_DEF& record : lists.physical) {
-      if (record.unique_id == unique_id) physical = record;
+    const Device* listed = nullptr;
+    for (const Device& device : lists.physical) {
+      if (device.unique_id() == unique_id) listed = &device;
     }
-    for (PX_ITEM_DEF& record : lists.logical) {
-      if (record.unique_id != unique_id) continue;
-      if (physical.unique_id != 0 && physical.tx_index == 0) {
-        record = physical;
-        record.gaming_data = nullptr;  // the logical record never shares it
-      }
-      logical = record;
+    if (listed != nullptr) physical = listed->Export();
+    for (Device& device : lists.logical) {
+      if (device.unique_id() != unique_id) continue;
+      if (listed != nullptr && listed->record().tx_index == 0) device.record() = listed->record();
+      logical = device.Export();
     }
   }
   if (physical.unique_id == 0) return;
@@ -148,7 +147,8 @@ int StartRefreshWorkers() {
   std::lock_guard<std::mutex> hold_operations(OperationLock());
   std::lock_guard<std::mutex> hold_list(ListLock());
   int started = 0;
-  for (const PX_ITEM_DEF& record : ListsLocked().physical) {
+  for (const Device& device : ListsLocked().physical) {
+    const PX_ITEM_DEF& record = device.record();
     if (record.operations.refresh == nullptr || (record.flags & kUpgradeRunning)) continue;
     const uint32_t unique_id = record.unique_id;
     auto refresh = record.operations.refresh;
@@ -161,7 +161,8 @@ void RefreshDevice(uint32_t unique_id) {
   int (*refresh)(uint32_t) = nullptr;
   {
     std::lock_guard<std::mutex> hold(ListLock());
-    for (const PX_ITEM_DEF& record : ListsLocked().physical) {
+    for (const Device& device : ListsLocked().physical) {
+      const PX_ITEM_DEF& record = device.record();
       if (record.unique_id == unique_id && !(record.flags & kUpgradeRunning)) refresh = record.operations.refresh;
     }
   }

@@ -48,7 +48,8 @@ void CollectStateCall(std::vector<DeviceCall>& calls, const PX_ITEM_DEF& record,
 std::vector<DeviceCall> CollectCalls(const DevicePush& push) {
   std::vector<DeviceCall> calls;
   std::lock_guard<std::mutex> hold(devices::ListLock());
-  for (const PX_ITEM_DEF& record : devices::ListsLocked().physical) {
+  for (const devices::Device& device : devices::ListsLocked().physical) {
+    const PX_ITEM_DEF& record = device.record();
     const bool own = IdentityOf(record, record.model_id) == push.identity;
     std::vector<int> slots;
     for (int slot = kFirstSlot; slot <= kLastSlot; ++slot) {

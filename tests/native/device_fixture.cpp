@@ -28,6 +28,14 @@ void Record(HostEvent event) {
   g_events.push_back(recorded);
 }
 
+// The exported records of one of the lists.
+std::vector<PX_ITEM_DEF> Exported(std::vector<devices::Device> devices::DeviceLists::*list) {
+  std::lock_guard<std::mutex> hold(devices::ListLock());
+  std::vector<PX_ITEM_DEF> records;
+  for (const devices::Device& device : devices::ListsLocked().*list) records.push_back(device.Export());
+  return records;
+}
+
 }  // namespace
 
 std::string Describe(const RecordedEvent& event) {
@@ -89,13 +97,11 @@ std::vector<std::string> DeviceTest::EventLines() {
 void DeviceTest::WaitForWorkers() { ASSERT_TRUE(devices::WaitForWorkers(20000)) << "device workers still running"; }
 
 std::vector<PX_ITEM_DEF> DeviceTest::Physical() {
-  std::lock_guard<std::mutex> hold(devices::ListLock());
-  return devices::ListsLocked().physical;
+  return Exported(&devices::DeviceLists::physical);
 }
 
 std::vector<PX_ITEM_DEF> DeviceTest::Logical() {
-  std::lock_guard<std::mutex> hold(devices::ListLock());
-  return devices::ListsLocked().logical;
+  return Exported(&devices::DeviceLists::logical);
 }
 
 }  // namespace px::test

@@ -247,11 +247,17 @@ TEST_F(DeviceListTest, RemovalRaisesTwoThenThreeForEachLogicalRecord) {
   EXPECT_EQ(EventLines().size(), lines.size());
 }
 
-// The identifiers whose buffers the list keeps, in no particular order.
+// The identifiers of the listed devices that own distinct work buffers (a device that
+// shares those of a device listed before it is left out), in no particular order.
 std::multiset<uint32_t> BufferOwners() {
   std::lock_guard<std::mutex> hold(devices::ListLock());
+  std::set<const uint8_t*> seen;
   std::multiset<uint32_t> owners;
-  for (const devices::DeviceBuffers& buffers : devices::ListsLocked().buffers) owners.insert(buffers.unique_id);
+  for (const auto* list : {&devices::ListsLocked().physical, &devices::ListsLocked().logical}) {
+    for (const devices::Device& device : *list) {
+      if (device.work_a() != nullptr && seen.insert(device.work_a()).second) owners.insert(device.unique_id());
+    }
+  }
   return owners;
 }
 
@@ -268,14 +274,12 @@ TEST_F(DeviceListTest, TheListKeepsTheBuffersOfItsRecordsUntilTheyLeave) {
   EXPECT_EQ(BufferOwners(), (std::multiset<uint32_t>{a, a + 1, a + 3, b, b + 2}));
   for (uint32_t paired : {a + 1, a + 3, b + 2}) EXPECT_NE(PX_GetDeviceLogicInfoByUinqueID(paired).buffer_a, nullptr);
 
-  // A duplicate's own buffers are freed and its pointers cleared; the list keeps its own.
-  PX_ITEM_DEF duplicate = second;
-  devices::DeviceBuffers offered;
-  offered.AllocateWork(duplicate, devices::kParBufferSize);
-  EXPECT_EQ(devices::AddDevice(duplicate, std::move(offered)), 0u);
-  EXPECT_EQ(duplicate.buffer_a, nullptr);
-  EXPECT_EQ(duplicate.buffer_b, nullptr);
+  // A duplicate is refused with its own buffers; the list keeps its own.
+  devices::Device duplicate(second);
+  duplicate.AllocateWork(devices::kParBufferSize);
+  EXPECT_EQ(devices::AddDevice(std::move(duplicate)), 0u);
   EXPECT_EQ(BufferOwners(), (std::multiset<uint32_t>{a, a + 1, a + 3, b, b + 2}));
+  EXPECT_EQ(devices::PhysicalByPath(devices::LowerCase(HidPath(2))).buffer_a, second.buffer_a);
 
   ASSERT_TRUE(devices::RemoveDevice(devices::LowerCase(HidPath(1))));
   EXPECT_EQ(BufferOwners(), (std::multiset<uint32_t>{b, b + 2}));
@@ -299,6 +303,27 @@ TEST_F(DeviceListTest, ARemovalNotificationNeverWaitsForDeviceWork) {
   WaitForWorkers();
   EXPECT_EQ(PX_GetDeviceCount(), 0);
   EXPECT_EQ(PX_GetDeviceLogicCount(), 0);
+}
+
+TEST_F(DeviceListTest, BufferPointersStayPutWhileMoreDevicesArrive) {
+  Attach<sim::VirtualPar2403>(HidPath(1), u"", ReceiverWithSlots({1}));
+  Arrive(HidPath(1));
+  const PX_ITEM_DEF receiver = devices::PhysicalByPath(devices::LowerCase(HidPath(1)));
+  const PX_ITEM_DEF paired = PX_GetDeviceLogicInfoByUinqueID(receiver.unique_id + 1);
+  ASSERT_NE(receiver.buffer_a, nullptr);
+  ASSERT_NE(paired.buffer_a, nullptr);
+  constexpr int kDevices = 12;  // enough to make both lists grow several times
+  for (int n = 2; n <= kDevices; ++n) {
+    Attach<sim::VirtualPar2403>(HidPath(n), u"", ReceiverWithSlots({1}));
+    Arrive(HidPath(n));
+  }
+  ASSERT_EQ(PX_GetDeviceCount(), kDevices);
+  const PX_ITEM_DEF receiver_after = devices::PhysicalByPath(devices::LowerCase(HidPath(1)));
+  const PX_ITEM_DEF paired_after = PX_GetDeviceLogicInfoByUinqueID(receiver.unique_id + 1);
+  EXPECT_EQ(receiver_after.buffer_a, receiver.buffer_a);
+  EXPECT_EQ(receiver_after.buffer_b, receiver.buffer_b);
+  EXPECT_EQ(paired_after.buffer_a, paired.buffer_a);
+  EXPECT_EQ(paired_after.buffer_b, paired.buffer_b);
 }
 
 TEST_F(DeviceListTest, ARemovalAskedForBeforeTheDeviceCameBackLeavesItListed) {
@@ -332,7 +357,7 @@ TEST_F(DeviceListTest, RefreshRaisesSixAndSevenAndSkipsUpgradingDevices) {
   EXPECT_EQ(events[before + 1].record.unique_id, events[before].record.unique_id);
   {
     std::lock_guard<std::mutex> hold(devices::ListLock());
-    for (PX_ITEM_DEF& record : devices::ListsLocked().physical) record.flags |= 1;  // an upgrade runs
+    for (devices::Device& device : devices::ListsLocked().physical) device.record().flags |= 1;  // an upgrade runs
   }
   EXPECT_EQ(PX_RefreshInfo(), 0);
 }

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "devices/device.h"
 #include "devices/model_table.h"
 #include "devices/name_tables.h"
 #include "devices/records.h"
@@ -90,14 +91,14 @@ int Op(uint32_t) { return 7; }
 int TxSetPc(uint32_t, uint32_t) { return 8; }
 
 TEST(LogicalRecordTest, SlotZeroAndEveryPairedSlot) {
-  PX_ITEM_DEF physical = devices::EmptyRecord();
+  devices::Device receiver;
+  PX_ITEM_DEF& physical = receiver.record();
   physical.unique_id = 40;
   physical.model_id = 9;
   physical.operations.refresh = Op;
   physical.operations.tx_set_pc_index = TxSetPc;
-  devices::DeviceBuffers owned;
-  owned.AllocateWork(physical, devices::kParBufferSize);
-  owned.AllocateGaming(physical);
+  receiver.AllocateWork(devices::kParBufferSize);
+  receiver.AllocateGaming();
   physical.slots[0].bytes[5] = 0x50;
   for (int slot : {1, 3}) {
     physical.slots[slot].bytes[0] = 1;
@@ -105,8 +106,8 @@ TEST(LogicalRecordTest, SlotZeroAndEveryPairedSlot) {
     physical.slots[slot].bytes[5] = static_cast<uint8_t>(0x50 + slot);
     physical.slots[slot].bytes[6] = static_cast<uint8_t>(0x60 + slot);
   }
-  std::vector<devices::DeviceBuffers> paired;
-  std::vector<PX_ITEM_DEF> logical = devices::DeriveLogicalRecords(physical, &paired);
+  std::vector<PX_ITEM_DEF> logical;
+  for (const devices::Device& device : devices::LogicalDevices(receiver)) logical.push_back(device.Export());
   ASSERT_EQ(logical.size(), 3u);
   EXPECT_EQ(logical[0].unique_id, 40u);
   EXPECT_EQ(logical[1].unique_id, 41u);
@@ -115,7 +116,8 @@ TEST(LogicalRecordTest, SlotZeroAndEveryPairedSlot) {
   EXPECT_EQ(logical[0].tx_index, 0);
   EXPECT_EQ(logical[0].model_id, 9);
   EXPECT_EQ(logical[0].fw_sub, 0x50);
-  EXPECT_EQ(logical[0].buffer_a, physical.buffer_a);
+  EXPECT_EQ(logical[0].buffer_a, receiver.work_a());
+  EXPECT_EQ(logical[0].buffer_b, receiver.work_b());
   EXPECT_EQ(logical[0].gaming_data, nullptr);
   EXPECT_EQ(logical[0].operations.refresh, Op);
   // Paired slots: their own model, bytes, buffers and the TX operations.
@@ -123,16 +125,20 @@ TEST(LogicalRecordTest, SlotZeroAndEveryPairedSlot) {
   EXPECT_EQ(logical[2].model_id, 23);
   EXPECT_EQ(logical[2].fw_sub, 0x53);
   EXPECT_EQ(logical[2].slot_extra, 0x63);
-  EXPECT_NE(logical[2].buffer_a, physical.buffer_a);
+  EXPECT_NE(logical[2].buffer_a, receiver.work_a());
   EXPECT_NE(logical[2].buffer_a, nullptr);
   EXPECT_EQ(logical[2].gaming_data, nullptr);
   EXPECT_EQ(logical[2].operations.refresh, nullptr);
   EXPECT_EQ(logical[2].operations.set_pc_index, TxSetPc);
   EXPECT_NE(logical[1].buffer_a, logical[2].buffer_a);
-  // Each paired slot's buffers are owned for that slot's record; slot 0 owns none.
-  ASSERT_EQ(paired.size(), 2u);
-  EXPECT_EQ(paired[0].unique_id, 41u);
-  EXPECT_EQ(paired[1].unique_id, 43u);
+  EXPECT_NE(logical[1].buffer_b, nullptr);
+  // The receiver's own export points at all three of its buffers.
+  const PX_ITEM_DEF exported = receiver.Export();
+  EXPECT_EQ(exported.buffer_a, receiver.work_a());
+  EXPECT_EQ(exported.buffer_b, receiver.work_b());
+  EXPECT_NE(exported.buffer_a, exported.buffer_b);
+  EXPECT_NE(exported.gaming_data, nullptr);
+  EXPECT_EQ(exported.gaming_data, receiver.gaming());
 }
 
 TEST(NameTableTest, RowsAndBounds) {

@@ -82,7 +82,7 @@ class DevicePushTest : public DeviceTest {
 
 TEST_F(DevicePushTest, SetAndRemoveTellTheDevicesOfTheirIdentityOutsideTheListLock) {
   PX_ITEM_DEF record = Receiver(HidPath(1));
-  const uint32_t id = devices::AddDevice(record);
+  const uint32_t id = devices::AddDevice(devices::Device(record));
   ASSERT_NE(id, 0u);
   g_calls.clear();
   const std::string uid = std::to_string(id);
@@ -102,7 +102,7 @@ TEST_F(DevicePushTest, ArrivingDeviceGetsItsMasksAndTheListFindsIt) {
   PX_SetTriggerEvent(Trigger(kModel, 0x06));
   PX_SetTriggerEvent(Trigger(33, 0x20));
   PX_ITEM_DEF record = Receiver(HidPath(2));
-  const uint32_t id = devices::AddDevice(record);
+  const uint32_t id = devices::AddDevice(devices::Device(record));
   const std::string uid = std::to_string(id);
   EXPECT_THAT(g_calls, ElementsAre("mask " + uid + " 6 7", "mask " + uid + " 32 33"));
 

@@ -77,6 +77,41 @@ TEST_F(DeviceSettingsTest, ReportIntervalOnAPairedMouse) {
   EXPECT_EQ(PX_SetReportInterval(id + 2, 2.0f), 0);
 }
 
+TEST_F(DeviceSettingsTest, OnlyTheseDevicesTakeAReportInterval) {
+  sim::Par2403Identity single;
+  single.type = 1;
+  const auto par2801 = [this](uint8_t bits) {
+    return [this, bits] { Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}", Par2801Of(bits)); };
+  };
+  const struct {
+    const char* name;
+    std::function<void()> attach;
+    int type;
+    uint32_t slot;  // 0: the device itself, else its paired mouse in that slot
+    int result;
+  } cases[] = {
+      {"PAR2801 family 2", par2801(0x00), PX_FAMILY_PAR2801, 0, 256},
+      {"PAR2801 family 11", par2801(0x80), PX_FAMILY_PAR2801_B, 0, 256},
+      {"PAR2801 family 12", par2801(0x40), PX_FAMILY_PAR2801_C, 0, 256},
+      {"PAR2801 family 13", par2801(0xC0), PX_FAMILY_PAR2801_D, 0, 1},
+      {"PAR2403 single mouse", [&] { Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", single); },
+       PX_FAMILY_PAR2403_MOUSE, 0, 1},
+      {"PAR2403 paired mouse out of reach",
+       [this] { Attach<sim::VirtualPar2403>(HidPath(1), u"{c1}", ReceiverWith(2, false)); }, PX_FAMILY_PAR2403_RX, 2,
+       256},
+      {"AIT receiver", [this] { Attach<sim::VirtualAit>(HidPath(1), u"{c1}"); }, PX_FAMILY_AIT, 0, 256},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.attach();
+    const uint32_t id = EnumerateFirst();
+    EXPECT_EQ(PX_GetDeviceInfoByIndex(0).type, c.type);
+    EXPECT_EQ(PX_SetReportInterval(id + c.slot, 1.0f), c.result);
+    sim::HidBus().Detach(HidPath(1));
+    devices::ClearDevices();
+  }
+}
+
 TEST_F(DeviceSettingsTest, PairingTimeRules) {
   const struct {
     uint8_t revision;

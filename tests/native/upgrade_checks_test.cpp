@@ -129,6 +129,34 @@ TEST_F(UpgradeChecksTest, AnyChipOfTheFamilyTakesTheFamilysImages) {
   }
 }
 
+TEST_F(UpgradeChecksTest, AnImageMustNameTheControllerOfTheDevice) {
+  const struct {
+    int type;
+    uint8_t tx_index;
+    uint8_t controller;
+    fw::CheckResult result;
+  } cases[] = {
+      {PX_FAMILY_PAR2801, 0, PX_FAMILY_PAR2801_D, fw::CheckResult::kPassed},
+      {PX_FAMILY_PAR2801_C, 0, PX_FAMILY_PAR2801_B, fw::CheckResult::kPassed},
+      {PX_FAMILY_PAR2801_C, 0, PX_FAMILY_PAR2403_RX, fw::CheckResult::kRefused},
+      {PX_FAMILY_PAR2403_RX_B, 0, PX_FAMILY_PAR2403_RX, fw::CheckResult::kPassed},
+      {PX_FAMILY_PAR2403_RX, 0, PX_FAMILY_PAR2403_RX_B, fw::CheckResult::kPassed},
+      {PX_FAMILY_PAR2403_RX, 0, PX_FAMILY_PAR2403_MOUSE, fw::CheckResult::kRefused},
+      {PX_FAMILY_PAR2403_MOUSE, 0, PX_FAMILY_PAR2403_RX, fw::CheckResult::kRefused},
+      {PX_FAMILY_PAR2403_MOUSE, 0, PX_FAMILY_PAR2403_MOUSE, fw::CheckResult::kPassed},
+      {PX_FAMILY_PAR2403_RX_B, 2, PX_FAMILY_PAR2403_MOUSE, fw::CheckResult::kPassed},  // a paired mouse
+      {PX_FAMILY_PAR2403_RX_B, 2, PX_FAMILY_PAR2403_RX, fw::CheckResult::kRefused},
+      {PX_FAMILY_AIT, 0, PX_FAMILY_AIT, fw::CheckResult::kPassed},
+      {PX_FAMILY_AIT, 0, PX_FAMILY_PAR2801, fw::CheckResult::kRefused},
+  };
+  for (const auto& c : cases) {
+    device_.type = c.type;
+    device_.tx_index = c.tx_index;
+    EXPECT_EQ(Check(Firmware({3, 20, 2, c.controller, 7}), false), c.result)
+        << c.type << " slot " << int(c.tx_index) << " image " << int(c.controller);
+  }
+}
+
 TEST_F(UpgradeChecksTest, ConfirmationWordingFollowsTheNewerVersion) {
   const struct {
     uint8_t revision;

@@ -207,9 +207,11 @@ TEST_F(WireBytesTest, ProbesAskWithTheseBytes) {
 TEST_F(WireBytesTest, VendorReportsAreTakenForTheseKinds) {
   Attach<sim::VirtualReport7>(HidPath(1), u"{c1}");
   Attach<sim::VirtualPar2801>(HidPath(2), u"{c2}");
+  Attach<sim::VirtualAit>(HidPath(3), u"{c3}");
   devices::RunFullEnumeration();
   const std::u16string report7 = HidPath(1);
   const std::u16string listed = HidPath(2);
+  const std::u16string ait = HidPath(3);
   const std::u16string unknown = u"\\\\?\\HID#VID_1111&PID_2222#9&99&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030}";
   Bytes bad_report7 = XorLast({0x07, 0x01}, 8);
   bad_report7[7] ^= 0x40;
@@ -242,6 +244,7 @@ TEST_F(WireBytesTest, VendorReportsAreTakenForTheseKinds) {
       {"signature-33 buttons", unknown, Report({0x00, 0x0C, 0x12, 0x03, 0x05, 0x01, 0x77}, 33),
        "signature33 buttons"},
       {"AIT buttons", unknown, Report({0x00, 0x12, 0x14, 0x01, 0x00, 0x08}, 18), "ait buttons"},
+      {"AIT status", ait, Report({0x00, 0x12, 0x13, 0x01, 0x05, 0x07, 0x00, 0x00, 0x20, 0x1E}, 10), "ait status"},
       {"AIT byte buttons", unknown, Report({0x00, 0x12, 0x12, 0x01, 0x00, 0x00, 0x00, 0x07}, 8),
        "ait byte buttons"},
   };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "input/reports/report_kinds.h"
@@ -39,6 +40,19 @@ struct FamilyDescriptor {
   void (*install_operations)(PX_ITEM_DEF& record);
   // The family's vendor report kinds, tried in this order within their gate.
   Rows<input::reports::ReportRow> reports;
+  // Gives a listed device of the family a new report interval, `value` as
+  // ReportIntervalValue makes it; returns the export's result. Null: no device of the
+  // family takes one.
+  int (*set_report_interval)(const PX_ITEM_DEF& record, uint8_t value) = nullptr;
+  // The pairing time the family's start_pairing entry takes for the `time` a host asked
+  // for; null: the time as asked.
+  uint8_t (*pairing_time)(const PX_ITEM_DEF& record, uint8_t time) = nullptr;
+  // The family sends output reports: its handle operations need an interface opened
+  // for writing.
+  bool writes_output_reports = false;
+  // The family code that firmware images name for the controller of devices of `code`
+  // (the codes of one controller share it); null: each code names itself.
+  int (*controller_of)(int code) = nullptr;
 };
 
 }  // namespace px::devices

@@ -1,6 +1,7 @@
 #include "devices/firmware/upgrade_checks.h"
 
 #include "core/text.h"
+#include "devices/families/family_table.h"
 
 namespace px::devices::firmware {
 namespace {
@@ -11,19 +12,10 @@ bool BehindPar2403Receiver(const PX_ITEM_DEF& device) {
   return device.tx_index != 0 && (device.type == PX_FAMILY_PAR2403_RX || device.type == PX_FAMILY_PAR2403_RX_B);
 }
 
-// The controller an image must be built for: the family code that stands for the
-// whole chip family.
-int ControllerOf(int family) {
-  switch (family) {
-    case PX_FAMILY_PAR2801_B:
-    case PX_FAMILY_PAR2801_C:
-    case PX_FAMILY_PAR2801_D:
-      return PX_FAMILY_PAR2801;
-    case PX_FAMILY_PAR2403_RX_B:
-      return PX_FAMILY_PAR2403_RX;
-    default:
-      return family;
-  }
+// The controller an image must be built for, as the family code that stands for it.
+int ControllerOf(int code) {
+  const FamilyDescriptor* family = FamilyOf(code);
+  return family != nullptr && family->controller_of != nullptr ? family->controller_of(code) : code;
 }
 
 int DeviceController(const PX_ITEM_DEF& device) {

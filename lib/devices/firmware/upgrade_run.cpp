@@ -31,7 +31,8 @@ class RunningMark {
     std::lock_guard<std::mutex> hold(ListLock());
     DeviceLists& lists = ListsLocked();
     for (auto* list : {&lists.physical, &lists.logical}) {
-      for (PX_ITEM_DEF& record : *list) {
+      for (Device& device : *list) {
+        PX_ITEM_DEF& record = device.record();
         if (record.unique_id - record.unique_id % kSlotsPerDevice != physical_id_) continue;
         record.flags = running ? (record.flags | kUpgradeRunningFlag) : (record.flags & ~kUpgradeRunningFlag);
       }

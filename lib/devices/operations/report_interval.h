@@ -5,6 +5,8 @@
 
 namespace px::devices {
 
+constexpr uint32_t kReportIntervalAddress = 60;
+
 // ms × 32.768 − 30, truncated, within 0..255; computed in floating point before it
 // becomes a byte, with NaN counting as 0.
 uint8_t ReportIntervalValue(float ms);

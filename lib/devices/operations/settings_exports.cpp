@@ -6,11 +6,8 @@
 
 #include "devices/device_list.h"
 #include "devices/exchange/exchange.h"
-#include "devices/families/par2403/par2403_exchange.h"
-#include "devices/families/par2403/par2403_frames.h"
+#include "devices/families/family_table.h"
 #include "devices/families/par2403/par2403_link.h"
-#include "devices/families/par2801/par2801_exchange.h"
-#include "devices/families/par2801/par2801_frames.h"
 #include "devices/operations/device_lock.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/report_interval.h"
@@ -19,10 +16,7 @@
 namespace px::devices {
 namespace {
 
-constexpr uint8_t kAitFastPairingRevision = 26;
 constexpr uint8_t kDefaultPairingTime = 30;
-constexpr uint32_t kReportIntervalAddress = 60;
-constexpr uint8_t kLinkReachable = 3;
 
 bool IsPar2403Receiver(int family) { return family == PX_FAMILY_PAR2403_RX || family == PX_FAMILY_PAR2403_RX_B; }
 
@@ -76,39 +70,6 @@ uint8_t ReportIntervalValue(float ms) {
   return static_cast<uint8_t>(value);
 }
 
-namespace {
-
-int SetReportInterval(uint32_t unique_id, float ms) {
-  const PX_ITEM_DEF record = RecordByUniqueId(unique_id);
-  if (record.unique_id == 0) return kUnsupported;
-  const uint8_t value = ReportIntervalValue(ms);
-  const bool receiver = IsPar2403Receiver(record.type);
-  if (receiver && (record.tx_index == 0 || SlotLink(record) != kLinkReachable)) return kUnsupported;
-  if (!receiver && record.type != PX_FAMILY_PAR2801_D && record.type != PX_FAMILY_PAR2403_MOUSE) return kUnsupported;
-  if (TransferEeprom(unique_id, kReportIntervalAddress, nullptr, &value, 1, true) != kDone) return kNotPossible;
-  if (record.type == PX_FAMILY_PAR2801_D) {
-    DeviceSession session;
-    if (!OpenSession(unique_id, os::kHidOpenQuery, &session)) return kNotPossible;
-    uint8_t command[kPar2801Length] = {};
-    uint8_t reply[kPar2801Length] = {};
-    PutBytes(command, {0x00, 0x00, par2801::kRegisterWrite, 0x0F, 0x02});
-    return Par2801Exchange(*session.device, command, reply, 0, kNoReply);
-  }
-  DeviceSession session;
-  if (!OpenSession(unique_id, os::kHidOpenQuery, &session)) return kNotPossible;
-  if (!receiver) {
-    Par2403Sequence(*session.device, {par2403::kReloadSettings[0], par2403::kReloadSettings[1]}, kNoReply);
-    return kDone;
-  }
-  uint8_t reply[kPar2403Length] = {};
-  Par2403Open(*session.device);
-  PairedMouseCommand(*session.device, record.tx_index, par2403::kPairedReloadSettings,
-                     sizeof(par2403::kPairedReloadSettings), par2403::kExchangeTimeoutMs, reply);
-  Par2403Close(*session.device);
-  return kDone;
-}
-
-}  // namespace
 }  // namespace px::devices
 
 using namespace px::devices;
@@ -159,7 +120,8 @@ extern "C" PXLIB_API int PX_GetPCIndex(uint32_t unique_id, uint8_t* index) {
 PXLIB_API int PX_GetPCIndex(const uint8_t* bt_address, uint8_t* index) {
   if (bt_address == nullptr || index == nullptr) return kNotPossible;
   std::lock_guard<std::mutex> hold(ListLock());
-  for (const PX_ITEM_DEF& record : ListsLocked().physical) {
+  for (const Device& device : ListsLocked().physical) {
+    const PX_ITEM_DEF& record = device.record();
     if (record.type == PX_FAMILY_PAR2801 && std::memcmp(record.bt_address, bt_address, 6) == 0) {
       *index = record.pc_index;
       return kDone;
@@ -180,10 +142,11 @@ extern "C" PXLIB_API int PX_SetRFTestMode(uint32_t unique_id, int mode, uint8_t 
 extern "C" PXLIB_API int PX_StartPairing(uint32_t unique_id, uint8_t time, int arg) {
   const PX_ITEM_DEF record = RecordByUniqueId(unique_id);
   if (record.unique_id == 0 || record.operations.start_pairing == nullptr) return kNotPossible;
-  if (record.type == PX_FAMILY_AIT && record.fw_version > kAitFastPairingRevision) time = (time >> 1) & 0x7F;
+  const FamilyDescriptor* family = FamilyOf(record.type);
+  if (family != nullptr && family->pairing_time != nullptr) time = family->pairing_time(record, time);
   if (time == 0) time = kDefaultPairingTime;
-  // Output-report families pair through a handle that may write.
-  const int mode = record.type == PX_FAMILY_MUCHIP ? os::kHidOpenReadWrite : os::kHidOpenQuery;
+  const bool writes = family != nullptr && family->writes_output_reports;
+  const int mode = writes ? os::kHidOpenReadWrite : os::kHidOpenQuery;
   return WithHandle(unique_id, mode, [&](PX_HANDLE handle, const PX_ITEM_DEF& listed) {
     listed.operations.start_pairing(handle, time, arg);
     return kDone;
@@ -198,7 +161,10 @@ extern "C" PXLIB_API int PX_RemoveTx(uint32_t unique_id) {
 }
 
 extern "C" PXLIB_API int PX_SetReportInterval(uint32_t unique_id, float ms) {
-  return SetReportInterval(unique_id, ms);
+  const PX_ITEM_DEF record = RecordByUniqueId(unique_id);
+  const FamilyDescriptor* family = FamilyOf(record.type);
+  if (record.unique_id == 0 || family == nullptr || family->set_report_interval == nullptr) return kUnsupported;
+  return family->set_report_interval(record, ReportIntervalValue(ms));
 }
 
 extern "C" PXLIB_API int PX_ReadEEPROM(uint32_t unique_id, uint32_t address, uint8_t* buffer, uint32_t length) {

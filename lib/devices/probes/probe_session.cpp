@@ -75,14 +75,16 @@ bool ProbeSession::Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool 
 bool ProbeSession::Add() {
   Close();
   InstallOperations(record);
-  AddDevice(record, std::move(buffers));  // a duplicate is claimed too: the chain stops
+  // A duplicate is claimed too: the chain stops. The record keeps the identifier (0 for
+  // a duplicate) for what the probe does after.
+  record.unique_id = AddDevice(std::move(made));
   return true;
 }
 
 void StoreRefreshed(const PX_ITEM_DEF& fresh, void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh)) {
   std::lock_guard<std::mutex> hold(ListLock());
-  for (PX_ITEM_DEF& listed : ListsLocked().physical) {
-    if (listed.unique_id == fresh.unique_id) take(listed, fresh);
+  for (Device& listed : ListsLocked().physical) {
+    if (listed.unique_id() == fresh.unique_id) take(listed.record(), fresh);
   }
 }
 

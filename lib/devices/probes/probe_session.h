@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "devices/device.h"
 #include "devices/model_table.h"
-#include "devices/records.h"
 #include "os/hid.h"
 #include "pxlib.h"
 
@@ -32,18 +32,19 @@ class ProbeSession {
   bool ReadIndexedString(uint32_t index, uint8_t* buffer, uint32_t size);
   // The acceptance test with the record's USB identifiers when `with_usb`.
   bool Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool with_usb) const;
-  // Closes the handle and adds the record with its buffers; true (claimed) also when it
-  // is a duplicate.
+  // Closes the handle and adds the device made; true (claimed) also when it is a
+  // duplicate.
   bool Add();
 
   os::HidDevice& device() { return *device_; }
   const std::u16string& path() const { return path_; }
 
-  PX_ITEM_DEF record{};
+  // The device the probe makes, freed with the session unless it was added; `record`
+  // is its record.
+  Device made;
+  PX_ITEM_DEF& record = made.record();
   os::HidCaps caps;
   os::HidAttributes attributes;
-  // What `record` points at; freed with the session unless the record was added.
-  DeviceBuffers buffers;
 
  private:
   void Close();

@@ -74,7 +74,7 @@ std::u16string ListedPath(const char16_t* name) {
   if (!NormaliseInterfaceName(name, normal, kNameCapacity)) return {};
   std::lock_guard<std::mutex> hold(devices::ListLock());
   const int index = devices::FindByPathLocked(normal);
-  return index < 0 ? std::u16string(normal) : PathOf(devices::ListsLocked().physical[index]);
+  return index < 0 ? std::u16string(normal) : std::u16string(devices::ListsLocked().physical[index].path());
 }
 
 }  // namespace

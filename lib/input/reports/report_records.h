@@ -14,9 +14,9 @@ namespace px::input::reports {
 // the sender is not listed.
 bool LookUpSender(const char16_t* name, VendorReport* report);
 
-// The listed record with this identifier, or null; call with the device-list lock.
-PX_ITEM_DEF* PhysicalLocked(uint32_t unique_id);
-PX_ITEM_DEF* LogicalLocked(uint32_t unique_id);
+// The listed device with this identifier, or null; call with the device-list lock.
+devices::Device* PhysicalLocked(uint32_t unique_id);
+devices::Device* LogicalLocked(uint32_t unique_id);
 
 // Applies `change` to the sender's physical record and to its slot-0 logical record,
 // then copies the physical record into the packet. False (nothing changed) when the
@@ -24,11 +24,11 @@ PX_ITEM_DEF* LogicalLocked(uint32_t unique_id);
 template <class Change>
 bool UpdateSender(VendorReport& report, Change change) {
   std::lock_guard<std::mutex> hold(devices::ListLock());
-  PX_ITEM_DEF* physical = PhysicalLocked(report.packet.device.unique_id);
+  devices::Device* physical = PhysicalLocked(report.packet.device.unique_id);
   if (physical == nullptr) return false;
-  change(*physical);
-  if (PX_ITEM_DEF* logical = LogicalLocked(physical->unique_id)) change(*logical);
-  report.packet.device = *physical;
+  change(physical->record());
+  if (devices::Device* logical = LogicalLocked(physical->unique_id())) change(logical->record());
+  report.packet.device = physical->Export();
   return true;
 }
 

@@ -29,6 +29,8 @@ namespace px::devices {
 
 bool ProbeAit(const std::u16string& path);
 void InstallAitOperations(PX_ITEM_DEF& record);
+// Receivers past firmware revision 26 count the pairing time in half steps.
+uint8_t AitPairingTime(const PX_ITEM_DEF& record, uint8_t time);
 
 namespace firmware {
 std::unique_ptr<FamilyLoader> MakeAitLoader(const PX_ITEM_DEF& record);
@@ -36,7 +38,7 @@ std::unique_ptr<FamilyLoader> MakeAitLoader(const PX_ITEM_DEF& record);
 
 inline constexpr int kAitCodes[] = {PX_FAMILY_AIT};
 
-inline constexpr FamilyDescriptor kAitFamily = {"ait", ProbeAit, kAitCodes, InstallAitOperations,
-                                                input::reports::kAitReports};
+inline constexpr FamilyDescriptor kAitFamily = {
+    "ait", ProbeAit, kAitCodes, InstallAitOperations, input::reports::kAitReports, nullptr, AitPairingTime};
 
 }  // namespace px::devices

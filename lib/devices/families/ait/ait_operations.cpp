@@ -17,6 +17,7 @@ namespace {
 
 constexpr uint32_t kReplyDelayMs = 8;
 constexpr uint8_t kFirstTempDpiRevision = 40;
+constexpr uint8_t kFastPairingRevision = 26;
 constexpr uint32_t kLinkTableClearWaitMs = 10;
 
 std::atomic<uint8_t> g_sequence{0};
@@ -121,6 +122,10 @@ int StartPairing(PX_HANDLE handle, uint8_t time, int clear) {
 }
 
 }  // namespace
+
+uint8_t AitPairingTime(const PX_ITEM_DEF& record, uint8_t time) {
+  return record.fw_version > kFastPairingRevision ? (time >> 1) & 0x7F : time;
+}
 
 void InstallAitOperations(PX_ITEM_DEF& record) {
   PX_DEVICE_OPERATIONS& operations = record.operations;

@@ -48,7 +48,7 @@ uint32_t MemoryTop(os::HidDevice& device) {
   return size - 1;
 }
 
-void ReadDeviceState(os::HidDevice& device, PX_ITEM_DEF& record) {
+void ReadDeviceState(os::HidDevice& device, PX_ITEM_DEF& record, uint8_t* gaming) {
   uint8_t reply[kG4Length];
   for (int level = 0; level < 5; ++level) {
     if (!Command(device, kReadDpi, static_cast<uint32_t>(level) << 8, 0, 0, reply)) continue;
@@ -60,7 +60,7 @@ void ReadDeviceState(os::HidDevice& device, PX_ITEM_DEF& record) {
   record.memory_top = MemoryTop(device);
   for (int offset = 0; offset < kButtonDefaultBytes; offset += 4) {
     if (Command(device, kReadMemory, static_cast<uint32_t>(offset), 0, 0, reply)) {
-      std::memcpy(record.gaming_data + offset, reply + 4, 4);
+      std::memcpy(gaming + offset, reply + 4, 4);
     }
   }
 }
@@ -98,9 +98,9 @@ bool ProbeG4(const std::u16string& path) {
     record.vid = model[1];
     record.pid = model[2];
   }
-  session.buffers.AllocateGaming(record);
-  session.buffers.AllocateWork(record, kGamingBufferSize);
-  ReadDeviceState(session.device(), record);
+  session.made.AllocateGaming();
+  session.made.AllocateWork(kGamingBufferSize);
+  ReadDeviceState(session.device(), record, session.made.gaming());
   CopyName(NameTable::kG4Models, record.model_id, record.name);
   if (record.sensor_index > 16) record.sensor_index = 0;
   CopyName(NameTable::kG4Sensors, record.sensor_index, record.sensor_name);

@@ -33,7 +33,7 @@ bool Ask(os::HidDevice& device, Exchange exchange, uint8_t code, uint8_t* reply)
   return exchange(device, command, reply, kDelayMs, 0) == kExchangeDone && reply[1] == code;
 }
 
-void ReadDeviceState(os::HidDevice& device, Exchange exchange, PX_ITEM_DEF& record) {
+void ReadDeviceState(os::HidDevice& device, Exchange exchange, PX_ITEM_DEF& record, uint8_t* gaming) {
   uint8_t reply[kGamingLength];
   if (Ask(device, exchange, kReadDpiTable, reply)) {
     record.dpi_level = reply[2];
@@ -44,7 +44,7 @@ void ReadDeviceState(os::HidDevice& device, Exchange exchange, PX_ITEM_DEF& reco
     }
   }
   if (Ask(device, exchange, kReadMemorySize, reply)) record.memory_top = (reply[2] << 16) | (reply[3] << 8) | reply[4];
-  if (Ask(device, exchange, kReadButtonDefaults, reply)) std::memcpy(record.gaming_data, reply + 2, kButtonDefaultBytes);
+  if (Ask(device, exchange, kReadButtonDefaults, reply)) std::memcpy(gaming, reply + 2, kButtonDefaultBytes);
 }
 
 void NameWireless(os::HidDevice& device, Exchange exchange, PX_ITEM_DEF& record) {
@@ -81,10 +81,10 @@ bool ProbeGaming(const std::u16string& path) {
     record.rate = static_cast<float>((g & 0x7F) * ((g & 0x80) ? 32 : 16)) / 1000.0f;
   }
   if (!session.Accepted(record.vid, record.pid, record.model_id, true)) return false;
-  session.buffers.AllocateGaming(record);
-  session.buffers.AllocateWork(record, kGamingBufferSize);
+  session.made.AllocateGaming();
+  session.made.AllocateWork(kGamingBufferSize);
   const Exchange exchange = arm ? GamingArmExchange : Gaming8BitExchange;
-  ReadDeviceState(session.device(), exchange, record);
+  ReadDeviceState(session.device(), exchange, record, session.made.gaming());
   if (record.sensor_index > 20) record.sensor_index = 0;
   CopyName(NameTable::kGamingSensors, record.sensor_index, record.sensor_name);
   if (wireless) {

@@ -20,8 +20,8 @@ void StoreButtonMask(uint32_t unique_id, uint32_t mask) {
   std::lock_guard<std::mutex> hold(ListLock());
   DeviceLists& lists = ListsLocked();
   for (auto* list : {&lists.physical, &lists.logical}) {
-    for (PX_ITEM_DEF& record : *list) {
-      if (record.unique_id == unique_id) record.button_mask = mask;
+    for (Device& device : *list) {
+      if (device.unique_id() == unique_id) device.record().button_mask = mask;
     }
   }
 }

@@ -12,6 +12,7 @@ void InstallMuchipOperations(PX_ITEM_DEF& record);
 
 inline constexpr int kMuchipCodes[] = {PX_FAMILY_MUCHIP, PX_FAMILY_NORDIC};
 
-inline constexpr FamilyDescriptor kMuchipFamily = {"muchip", ProbeMuchip, kMuchipCodes, InstallMuchipOperations, {}};
+inline constexpr FamilyDescriptor kMuchipFamily = {
+    "muchip", ProbeMuchip, kMuchipCodes, InstallMuchipOperations, {}, nullptr, nullptr, true};
 
 }  // namespace px::devices

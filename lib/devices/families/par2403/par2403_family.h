@@ -29,6 +29,13 @@ namespace px::devices {
 
 bool ProbePar2403(const std::u16string& path);
 void InstallPar2403Operations(PX_ITEM_DEF& record);
+// The single mouse and a reachable paired mouse take a report interval; a receiver
+// itself does not.
+int SetPar2403ReportInterval(const PX_ITEM_DEF& record, uint8_t value);
+// Both receivers run the controller that images name as family 14; the mouse its own.
+constexpr int Par2403Controller(int code) {
+  return code == PX_FAMILY_PAR2403_RX_B ? PX_FAMILY_PAR2403_RX : code;
+}
 
 namespace firmware {
 std::unique_ptr<FamilyLoader> MakePar2403Loader(const PX_ITEM_DEF& record);
@@ -38,7 +45,14 @@ std::unique_ptr<FamilyLoader> MakePairedMouseLoader(const PX_ITEM_DEF& record);
 
 inline constexpr int kPar2403Codes[] = {PX_FAMILY_PAR2403_RX, PX_FAMILY_PAR2403_RX_B, PX_FAMILY_PAR2403_MOUSE};
 
-inline constexpr FamilyDescriptor kPar2403Family = {"par2403", ProbePar2403, kPar2403Codes, InstallPar2403Operations,
-                                                    input::reports::kPar2403Reports};
+inline constexpr FamilyDescriptor kPar2403Family = {"par2403",
+                                                    ProbePar2403,
+                                                    kPar2403Codes,
+                                                    InstallPar2403Operations,
+                                                    input::reports::kPar2403Reports,
+                                                    SetPar2403ReportInterval,
+                                                    nullptr,
+                                                    false,
+                                                    Par2403Controller};
 
 }  // namespace px::devices

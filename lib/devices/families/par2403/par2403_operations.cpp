@@ -11,9 +11,11 @@
 #include "devices/families/par2403/par2403_family.h"
 #include "devices/families/par2403/par2403_frames.h"
 #include "devices/families/par2403/par2403_link.h"
+#include "devices/firmware/upgrade_checks.h"
 #include "devices/firmware/upgrade_operations.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
+#include "devices/operations/report_interval.h"
 #include "devices/records.h"
 #include "devices/transport.h"
 
@@ -241,8 +243,8 @@ namespace {
 // the logical record's buffers, which tell the slot. Empty when none does.
 PX_ITEM_DEF PairedMouseOwning(const uint8_t* image) {
   std::lock_guard<std::mutex> hold(ListLock());
-  for (const PX_ITEM_DEF& record : ListsLocked().logical) {
-    if (record.tx_index != 0 && image != nullptr && record.buffer_a == image) return record;
+  for (const Device& device : ListsLocked().logical) {
+    if (device.record().tx_index != 0 && image != nullptr && device.work_a() == image) return device.Export();
   }
   return EmptyRecord();
 }
@@ -256,6 +258,24 @@ int TxWriteEeprom(PX_HANDLE, uint32_t address, const uint8_t* buffer, uint32_t l
 }
 
 }  // namespace
+
+int SetPar2403ReportInterval(const PX_ITEM_DEF& record, uint8_t value) {
+  const bool receiver = record.type != PX_FAMILY_PAR2403_MOUSE;
+  if (receiver && (record.tx_index == 0 || !firmware::PairedMouseReachable(record))) return kUnsupported;
+  if (PX_WriteEEPROM(record.unique_id, kReportIntervalAddress, &value, 1) != kDone) return kNotPossible;
+  DeviceSession session;
+  if (!OpenSession(record.unique_id, os::kHidOpenQuery, &session)) return kNotPossible;
+  if (!receiver) {
+    Par2403Sequence(*session.device, {par2403::kReloadSettings[0], par2403::kReloadSettings[1]}, kNoReply);
+    return kDone;
+  }
+  uint8_t reply[kPar2403Length] = {};
+  Par2403Open(*session.device);
+  PairedMouseCommand(*session.device, record.tx_index, par2403::kPairedReloadSettings,
+                     sizeof(par2403::kPairedReloadSettings), par2403::kExchangeTimeoutMs, reply);
+  Par2403Close(*session.device);
+  return kDone;
+}
 
 void InstallPar2403Operations(PX_ITEM_DEF& record) {
   PX_DEVICE_OPERATIONS& operations = record.operations;

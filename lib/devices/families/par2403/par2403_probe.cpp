@@ -133,7 +133,7 @@ bool ProbePar2403(const std::u16string& path) {
                             ? session.Accepted(record.vid, kAnyCode, record.model_id, false)
                             : AcceptReceiver(session);
   if (!accepted) return false;
-  session.buffers.AllocateWork(record, kParBufferSize);
+  session.made.AllocateWork(kParBufferSize);
   record.operations.refresh = Par2403Refresh;
   return session.Add();
 }

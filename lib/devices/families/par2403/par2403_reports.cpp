@@ -22,30 +22,27 @@ bool IsPar2403(const VendorReport& report) {
 
 uint8_t KindOf(const VendorReport& report) { return report[2] & kPar2403KindMask; }
 
-void CopyOverSlotZero(PX_ITEM_DEF& logical, const PX_ITEM_DEF& physical) {
-  logical = physical;
-  logical.gaming_data = nullptr;  // the logical record never shares it
-}
-
 // The receiver's records: slot 0 takes the physical record; the sending mouse's logical
 // record (slot 1 to 5) takes the state and DPI level, which its slot bytes carry into
 // the other two. The packet gets the mouse's record when there is one.
 void UpdateReceiverLocked(VendorReport& report) {
-  PX_ITEM_DEF* receiver = PhysicalLocked(report.packet.device.unique_id);
+  devices::Device* receiver = PhysicalLocked(report.packet.device.unique_id);
   if (receiver == nullptr) return;
-  PX_ITEM_DEF* slot_zero = LogicalLocked(receiver->unique_id);
-  if (slot_zero != nullptr) CopyOverSlotZero(*slot_zero, *receiver);
-  report.packet.device = *receiver;
+  devices::Device* slot_zero = LogicalLocked(receiver->unique_id());
+  if (slot_zero != nullptr) slot_zero->record() = receiver->record();
+  report.packet.device = receiver->Export();
   const int slot = report[2] >> kPar2403SlotShift;
-  PX_ITEM_DEF* mouse = slot >= 1 ? LogicalLocked(receiver->unique_id + slot) : nullptr;
+  devices::Device* mouse = slot >= 1 ? LogicalLocked(receiver->unique_id() + slot) : nullptr;
   if (slot >= devices::kSlots || mouse == nullptr) return;
-  mouse->state_index = report[7];
-  StoreDpiLevel(*mouse, report[8]);
-  mouse->slots[slot].bytes[kSlotStateByte] = report[7];
-  mouse->slots[slot].bytes[kSlotDpiByte] = report[8];
-  receiver->slots[slot] = mouse->slots[slot];
-  if (slot_zero != nullptr) slot_zero->slots[slot] = mouse->slots[slot];
-  report.packet.device = *mouse;
+  PX_ITEM_DEF& fields = mouse->record();
+  fields.state_index = report[7];
+  StoreDpiLevel(fields, report[8]);
+  PX_RECEIVER_SLOT& bytes = fields.slots[slot];
+  bytes.bytes[kSlotStateByte] = report[7];
+  bytes.bytes[kSlotDpiByte] = report[8];
+  receiver->record().slots[slot] = bytes;
+  if (slot_zero != nullptr) slot_zero->record().slots[slot] = bytes;
+  report.packet.device = mouse->Export();
 }
 
 }  // namespace

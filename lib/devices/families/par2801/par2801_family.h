@@ -12,6 +12,10 @@ namespace px::devices {
 
 bool ProbePar2801(const std::u16string& path);
 void InstallPar2801Operations(PX_ITEM_DEF& record);
+// Only family 13 takes a report interval.
+int SetPar2801ReportInterval(const PX_ITEM_DEF& record, uint8_t value);
+// Every code of the family runs the one controller that images name as family 2.
+constexpr int Par2801Controller(int) { return PX_FAMILY_PAR2801; }
 
 namespace firmware {
 std::unique_ptr<FamilyLoader> MakePar2801Loader(const PX_ITEM_DEF& record);
@@ -20,7 +24,14 @@ std::unique_ptr<FamilyLoader> MakePar2801Loader(const PX_ITEM_DEF& record);
 inline constexpr int kPar2801Codes[] = {PX_FAMILY_PAR2801, PX_FAMILY_PAR2801_B, PX_FAMILY_PAR2801_C,
                                         PX_FAMILY_PAR2801_D};
 
-inline constexpr FamilyDescriptor kPar2801Family = {
-    "par2801", ProbePar2801, kPar2801Codes, InstallPar2801Operations, {}};
+inline constexpr FamilyDescriptor kPar2801Family = {"par2801",
+                                                    ProbePar2801,
+                                                    kPar2801Codes,
+                                                    InstallPar2801Operations,
+                                                    {},
+                                                    SetPar2801ReportInterval,
+                                                    nullptr,
+                                                    false,
+                                                    Par2801Controller};
 
 }  // namespace px::devices

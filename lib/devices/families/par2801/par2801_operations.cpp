@@ -9,6 +9,7 @@
 #include "devices/firmware/upgrade_operations.h"
 #include "devices/operations/device_session.h"
 #include "devices/operations/eeprom_cache.h"
+#include "devices/operations/report_interval.h"
 #include "devices/transport.h"
 
 namespace px::devices {
@@ -97,6 +98,17 @@ int WriteEeprom(PX_HANDLE handle, uint32_t address, const uint8_t* buffer, uint3
 }
 
 }  // namespace
+
+int SetPar2801ReportInterval(const PX_ITEM_DEF& record, uint8_t value) {
+  if (record.type != PX_FAMILY_PAR2801_D) return kUnsupported;
+  if (PX_WriteEEPROM(record.unique_id, kReportIntervalAddress, &value, 1) != kDone) return kNotPossible;
+  DeviceSession session;
+  if (!OpenSession(record.unique_id, os::kHidOpenQuery, &session)) return kNotPossible;
+  uint8_t command[kPar2801Length] = {};
+  uint8_t reply[kPar2801Length] = {};
+  PutBytes(command, {0x00, 0x00, par2801::kRegisterWrite, 0x0F, 0x02});
+  return Par2801Exchange(*session.device, command, reply, 0, kNoReply);
+}
 
 void InstallPar2801Operations(PX_ITEM_DEF& record) {
   PX_DEVICE_OPERATIONS& operations = record.operations;

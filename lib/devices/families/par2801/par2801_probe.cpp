@@ -156,7 +156,7 @@ bool ProbePar2801(const std::u16string& path) {
   if (!session.Accepted(record.vid, kAnyCode, record.model_id, false)) return false;
   FillNames(record, reply);
   if (record.type == PX_FAMILY_PAR2801_C || record.type == PX_FAMILY_PAR2801_D) {
-    session.buffers.AllocateWork(record, kParBufferSize);
+    session.made.AllocateWork(kParBufferSize);
   }
   // A device that leaves a query unanswered is listed with what it told.
   ReadOwner(session.device(), record);
