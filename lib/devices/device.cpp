@@ -17,6 +17,16 @@ void UseTxOperations(PX_DEVICE_OPERATIONS& operations) {
   operations.refresh = nullptr;
 }
 
+// Writes a family state's fields into an exported record.
+struct ExportState {
+  PX_ITEM_DEF& record;
+  void operator()(std::monostate) const {}
+  template <class State>
+  void operator()(const State& state) const {
+    state.Export(record);
+  }
+};
+
 }  // namespace
 
 Device::Device() : record_(EmptyRecord()) {}
@@ -50,6 +60,7 @@ uint8_t* Device::gaming() const { return gaming_ != nullptr ? gaming_->data() : 
 
 PX_ITEM_DEF Device::Export() const {
   PX_ITEM_DEF exported = record_;
+  std::visit(ExportState{exported}, state_);
   exported.buffer_a = work_a();
   exported.buffer_b = work_b();
   exported.gaming_data = gaming();
@@ -62,6 +73,7 @@ std::vector<Device> LogicalDevices(const Device& physical) {
     const uint8_t* bytes = physical.record_.slots[slot].bytes;
     if (slot > 0 && bytes[0] == 0) continue;
     Device& device = logical.emplace_back(physical.record_);
+    device.state_ = physical.state_;
     PX_ITEM_DEF& record = device.record_;
     record.unique_id = physical.record_.unique_id + slot;
     record.tx_index = static_cast<uint8_t>(slot);

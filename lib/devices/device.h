@@ -1,6 +1,6 @@
 // A device as the library keeps it in its lists: the record's identity, fields and
-// operation table, the container it was listed under and the buffers its family works
-// in. Hosts never see this type: they get a `PX_ITEM_DEF` built by Export(), whose
+// operation table, the container it was listed under, the state only its family reads
+// and the buffers its family works in. Hosts never see this type: they get a `PX_ITEM_DEF` built by Export(), whose
 // buffer pointers stay valid while the device is listed.
 #pragma once
 
@@ -9,12 +9,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "devices/families/par2403/par2403_state.h"
+#include "devices/families/par2801/par2801_state.h"
 
 #include "devices/records.h"
 #include "pxlib.h"
 
 namespace px::devices {
+
+// The fields one family reads from its devices and no other family has; none for most.
+using FamilyState = std::variant<std::monostate, Par2801State, Par2403State>;
 
 class Device {
  public:
@@ -38,7 +45,17 @@ class Device {
   uint8_t* work_b() const;
   uint8_t* gaming() const;
 
-  // The exported record: the fields with pointers to this device's buffers.
+  // The family's own state; the first call for a family gives the device a zeroed one.
+  template <class State>
+  State& family_state() {
+    if (!std::holds_alternative<State>(state_)) state_ = State{};
+    return std::get<State>(state_);
+  }
+  const FamilyState& state() const { return state_; }
+  void set_state(const FamilyState& state) { state_ = state; }
+
+  // The exported record: the fields, the family state's fields and pointers to this
+  // device's buffers.
   PX_ITEM_DEF Export() const;
 
   // The container identifier the container map held when the device was listed
@@ -55,12 +72,14 @@ class Device {
   using GamingBlock = std::array<uint8_t, kGamingDataSize>;
 
   PX_ITEM_DEF record_;
+  FamilyState state_;
   // Shared by a receiver's physical device and its slot-0 logical device.
   std::shared_ptr<const WorkBuffers> work_;
   std::unique_ptr<GamingBlock> gaming_;
 };
 
-// The logical devices of a physical device: slot 0, then every paired slot 1..5. Slot 0
+// The logical devices of a physical device: slot 0, then every paired slot 1..5, each
+// with the physical device's family state. Slot 0
 // shares the physical device's work buffers and never its gaming block; each paired
 // slot gets work buffers of its own and the receiver's TX operations.
 std::vector<Device> LogicalDevices(const Device& physical);

@@ -282,12 +282,14 @@ PX_ITEM_DEF PhysicalByPath(std::u16string_view path) {
   return ExportOrEmpty(ListsLocked().physical, FindByPathLocked(path));
 }
 
-PX_ITEM_DEF RecordByUniqueId(uint32_t unique_id) {
+PX_ITEM_DEF RecordByUniqueId(uint32_t unique_id, FamilyState* state) {
   if (unique_id == 0) return EmptyRecord();
   std::lock_guard<std::mutex> hold(ListLock());
   const Device* device = FindLocked(ListsLocked().physical, unique_id);
   if (device == nullptr) device = FindLocked(ListsLocked().logical, unique_id);
-  return device != nullptr ? device->Export() : EmptyRecord();
+  if (device == nullptr) return EmptyRecord();
+  if (state != nullptr) *state = device->state();
+  return device->Export();
 }
 
 PX_ITEM_DEF LogicalByUniqueId(uint32_t unique_id) {

@@ -67,8 +67,9 @@ int FindByPathLocked(std::u16string_view path, uint32_t unique_id = 0);
 PX_ITEM_DEF PhysicalAt(int index);
 PX_ITEM_DEF LogicalAt(int index);
 PX_ITEM_DEF PhysicalByPath(std::u16string_view path);
-// The physical record with the identifier, else the logical one.
-PX_ITEM_DEF RecordByUniqueId(uint32_t unique_id);
+// The physical record with the identifier, else the logical one; with `state`, that
+// device's family state too.
+PX_ITEM_DEF RecordByUniqueId(uint32_t unique_id, FamilyState* state = nullptr);
 PX_ITEM_DEF LogicalByUniqueId(uint32_t unique_id);
 int PhysicalCount();
 int LogicalCount();

@@ -78,6 +78,14 @@ TEST_F(DeviceListTest, ReceiverWithSlotsOneAndThreePaired) {
   EXPECT_EQ(third.fw_sub, 0x53);
   EXPECT_EQ(third.slot_extra, 0x63);
   EXPECT_EQ(Text(third.name), "PAR_RX");  // the list keeps the family name
+  // Every logical record carries the receiver's identification bytes.
+  for (int index = 0; index < 3; ++index) {
+    const PX_ITEM_DEF logical = PX_GetDeviceLogicInfoByIndex(index);
+    EXPECT_EQ(logical.receiver_version, receiver.receiver_version) << index;
+    EXPECT_EQ(logical.reply_bytes[0], 0x31) << index;
+    EXPECT_EQ(logical.reply_bytes[1], 0x32) << index;
+  }
+  EXPECT_EQ(receiver.receiver_version, 0x050607u);
   EXPECT_THAT(EventLines(), ElementsAre(Id("0", n), Id("1", n), Id("1", n + 1), Id("1", n + 3), "4:1"));
   const std::vector<RecordedEvent> events = Events();
   EXPECT_EQ(Text(events[1].record.name), "PAR_RX");

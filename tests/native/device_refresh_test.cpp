@@ -57,6 +57,46 @@ TEST_F(DeviceRefreshTest, Par2801RecordTakesWhatTheDeviceAnswersNow) {
   EXPECT_EQ(after.buffer_a, before.buffer_a);
 }
 
+// Family 2 on firmware 62 and older sends no reply bytes 18 to 20: a refresh keeps the
+// ones the device sent before; every other answer carries them.
+TEST_F(DeviceRefreshTest, Par2801ReplyBytesOnlyFromFirmwareThatSendsThem) {
+  const struct {
+    const char* name;
+    uint8_t family_bits;
+    uint8_t fw_version;
+    bool takes_new;
+  } cases[] = {
+      {"family 2, firmware 62", 0x00, 62, false},
+      {"family 2, firmware 63", 0x00, 63, true},
+      {"family 12, firmware 62", 0x40, 62, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::HidBus().Reset();
+    devices::ClearDevices();
+    sim::Par2801Identity identity;
+    identity.family_bits = c.family_bits;
+    auto device = Attach<sim::VirtualPar2801>(HidPath(1), u"{c1}", identity);
+    const PX_ITEM_DEF before = EnumerateFirst();
+    ASSERT_EQ(before.reply_bytes[0], 0xA1);
+    ASSERT_EQ(before.slot_extra, 0xA3);
+    device->Identity().fw_version = c.fw_version;
+    device->Identity().id_byte = 0x19;
+    device->Identity().extra = {0xB1, 0xB2, 0xB3};
+
+    ASSERT_EQ(Refresh(before), 1);
+    const PX_ITEM_DEF after = Listed(before);
+    EXPECT_EQ(after.fw_version, c.fw_version);
+    EXPECT_EQ(after.id_byte, 0x19);
+    const uint8_t expected[3] = {static_cast<uint8_t>(c.takes_new ? 0xB1 : 0xA1),
+                                 static_cast<uint8_t>(c.takes_new ? 0xB2 : 0xA2),
+                                 static_cast<uint8_t>(c.takes_new ? 0xB3 : 0xA3)};
+    EXPECT_EQ(after.reply_bytes[0], expected[0]);
+    EXPECT_EQ(after.reply_bytes[1], expected[1]);
+    EXPECT_EQ(after.slot_extra, expected[2]);
+  }
+}
+
 TEST_F(DeviceRefreshTest, Par2801ModelNamedByTheDeviceIsReadAgain) {
   sim::Par2801Identity identity;
   identity.model_id = 45;

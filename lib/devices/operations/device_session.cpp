@@ -11,7 +11,7 @@ namespace px::devices {
 
 bool OpenSession(uint32_t unique_id, int mode, DeviceSession* session) {
   if (unique_id == 0 || UpgradeRunning(unique_id)) return false;
-  session->record = RecordByUniqueId(unique_id);
+  session->record = RecordByUniqueId(unique_id, &session->state);
   if (session->record.unique_id == 0) return false;
   session->lock = LockDevice(unique_id);
   session->device = OpenInterface(TextOf(session->record.path), mode);

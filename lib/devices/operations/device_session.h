@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "devices/device.h"
 #include "os/hid.h"
 #include "pxlib.h"
 
@@ -20,9 +21,17 @@ constexpr int kUnsupported = 256;
 // An open interface of a listed device, with the device's lock held.
 struct DeviceSession {
   PX_ITEM_DEF record{};
+  FamilyState state;
   std::unique_lock<std::mutex> lock;
   std::unique_ptr<os::HidDevice> device;
 };
+
+// The listed device's state of the family `State`; a zeroed one when it has none.
+template <class State>
+State ListedState(const DeviceSession& session) {
+  const State* state = std::get_if<State>(&session.state);
+  return state != nullptr ? *state : State{};
+}
 
 // Finds the record (physical, then logical), skips a device whose upgrade runs, takes
 // its lock and opens its interface in `mode`. False when any of that fails.

@@ -82,9 +82,17 @@ bool ProbeSession::Add() {
 }
 
 void StoreRefreshed(const PX_ITEM_DEF& fresh, void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh)) {
+  StoreRefreshed(fresh, FamilyState{}, take);
+}
+
+void StoreRefreshed(const PX_ITEM_DEF& fresh, const FamilyState& state,
+                    void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh)) {
   std::lock_guard<std::mutex> hold(ListLock());
   for (Device& listed : ListsLocked().physical) {
-    if (listed.unique_id() == fresh.unique_id) take(listed.record(), fresh);
+    if (listed.unique_id() != fresh.unique_id) continue;
+    take(listed.record(), fresh);
+    // A family without a state of its own leaves the listed one as it is.
+    if (!std::holds_alternative<std::monostate>(state)) listed.set_state(state);
   }
 }
 

@@ -56,5 +56,8 @@ class ProbeSession {
 // A refresh's result: `take` copies the fields the refresh read from `fresh` into the
 // listed physical record with the same identifier, under the device-list lock.
 void StoreRefreshed(const PX_ITEM_DEF& fresh, void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh));
+// The same for a family with a state of its own: the listed device takes `state` whole.
+void StoreRefreshed(const PX_ITEM_DEF& fresh, const FamilyState& state,
+                    void (*take)(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh));
 
 }  // namespace px::devices

@@ -42,13 +42,12 @@ int ReadIdentification(os::HidDevice& device, IdentificationBytes& id) {
   return FamilyOf(id[par2403::kTypeByte]);
 }
 
-void FillCommon(PX_ITEM_DEF& record, const IdentificationBytes& id) {
+void FillCommon(PX_ITEM_DEF& record, Par2403State& state, const IdentificationBytes& id) {
   record.model_id = id[4];
   record.vid = id[5];
   record.fw_version = id[6];
   record.slot_extra = id[7];
-  record.reply_bytes[0] = id[9];
-  record.reply_bytes[1] = id[10];
+  state.reply_bytes = {id[9], id[10]};
   record.version = Version24(id + 11);
   record.status = id[14];
 }
@@ -58,8 +57,8 @@ void FillMouse(PX_ITEM_DEF& record, const IdentificationBytes& id) {
   WidenBytes(record.name, id + kMouseNameStart, kMouseNameLength);
 }
 
-void FillReceiver(PX_ITEM_DEF& record, const IdentificationBytes& id) {
-  record.receiver_version = Version24(id + 15);
+void FillReceiver(PX_ITEM_DEF& record, Par2403State& state, const IdentificationBytes& id) {
+  state.receiver_version = Version24(id + 15);
   for (int n = 0; n < 6; ++n) {
     uint8_t* slot = record.slots[n].bytes;
     slot[0] = (id[18] >> n) & 1;
@@ -68,12 +67,12 @@ void FillReceiver(PX_ITEM_DEF& record, const IdentificationBytes& id) {
   }
 }
 
-void FillFamily(PX_ITEM_DEF& record, const IdentificationBytes& id) {
-  FillCommon(record, id);
+void FillFamily(PX_ITEM_DEF& record, Par2403State& state, const IdentificationBytes& id) {
+  FillCommon(record, state, id);
   if (record.type == PX_FAMILY_PAR2403_MOUSE) {
     FillMouse(record, id);
   } else {
-    FillReceiver(record, id);
+    FillReceiver(record, state, id);
   }
 }
 
@@ -92,10 +91,8 @@ void TakeRefreshed(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh) {
   listed.vid = fresh.vid;
   listed.fw_version = fresh.fw_version;
   listed.slot_extra = fresh.slot_extra;
-  std::memcpy(listed.reply_bytes, fresh.reply_bytes, sizeof(listed.reply_bytes));
   listed.version = fresh.version;
   listed.status = fresh.status;
-  listed.receiver_version = fresh.receiver_version;
   std::memcpy(listed.slots, fresh.slots, sizeof(listed.slots));
   std::memcpy(listed.bt_address, fresh.bt_address, sizeof(listed.bt_address));
   std::memcpy(listed.name, fresh.name, sizeof(listed.name));
@@ -109,8 +106,9 @@ int Par2403Refresh(uint32_t unique_id) {
   IdentificationBytes id;
   if (ReadIdentification(*session.device, id) != session.record.type) return 0;
   PX_ITEM_DEF fresh = session.record;
-  FillFamily(fresh, id);
-  StoreRefreshed(fresh, TakeRefreshed);
+  Par2403State state = ListedState<Par2403State>(session);
+  FillFamily(fresh, state, id);
+  StoreRefreshed(fresh, state, TakeRefreshed);
   return 1;
 }
 
@@ -128,7 +126,7 @@ bool ProbePar2403(const std::u16string& path) {
   record.type = family;
   CopyText(record.name, u"PAR_RX");
   session.ReadProductStrings();
-  FillFamily(record, id);
+  FillFamily(record, session.made.family_state<Par2403State>(), id);
   const bool accepted = family == PX_FAMILY_PAR2403_MOUSE
                             ? session.Accepted(record.vid, kAnyCode, record.model_id, false)
                             : AcceptReceiver(session);

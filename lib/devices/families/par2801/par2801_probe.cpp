@@ -52,18 +52,17 @@ void SetModelName(PX_ITEM_DEF& record, const std::u16string& model, bool prefixe
 }
 
 // The identification reply's fields; the family code is the probe's to set.
-void FillIdentification(PX_ITEM_DEF& record, const uint8_t* reply) {
+void FillIdentification(PX_ITEM_DEF& record, Par2801State& state, const uint8_t* reply) {
   record.vid = reply[3];
   record.fw_version = reply[4];
   record.model_id = reply[5];
   record.sensor_index = reply[6];
   record.mode_value = reply[10];
   record.pc_index = reply[16];
-  record.id_byte = reply[17];
+  state.id_byte = reply[17];
   record.rate = static_cast<float>(reply[8] * 20) / 1000.0f;
   if (record.type != PX_FAMILY_PAR2801 || record.fw_version > 62) {
-    record.reply_bytes[0] = reply[18];
-    record.reply_bytes[1] = reply[19];
+    state.reply_bytes = {reply[18], reply[19]};
     record.slot_extra = reply[20];
   }
 }
@@ -111,9 +110,7 @@ void TakeRefreshed(PX_ITEM_DEF& listed, const PX_ITEM_DEF& fresh) {
   listed.sensor_index = fresh.sensor_index;
   listed.mode_value = fresh.mode_value;
   listed.pc_index = fresh.pc_index;
-  listed.id_byte = fresh.id_byte;
   listed.rate = fresh.rate;
-  std::memcpy(listed.reply_bytes, fresh.reply_bytes, sizeof(listed.reply_bytes));
   listed.slot_extra = fresh.slot_extra;
   std::memcpy(listed.bt_address, fresh.bt_address, sizeof(listed.bt_address));
   std::memcpy(listed.name, fresh.name, sizeof(listed.name));
@@ -128,12 +125,13 @@ int Par2801Refresh(uint32_t unique_id) {
   DeviceSession session;
   if (!OpenSession(unique_id, os::kHidOpenQuery, &session)) return 0;
   PX_ITEM_DEF fresh = session.record;
+  Par2801State state = ListedState<Par2801State>(session);
   uint8_t reply[kPar2801Length] = {};
   if (!Identify(*session.device, reply)) return 0;
-  FillIdentification(fresh, reply);
+  FillIdentification(fresh, state, reply);
   FillNames(fresh, reply);
   if (!ReadOwner(*session.device, fresh) || !ReadModelName(*session.device, fresh)) return 0;
-  StoreRefreshed(fresh, TakeRefreshed);
+  StoreRefreshed(fresh, state, TakeRefreshed);
   return 1;
 }
 
@@ -152,7 +150,7 @@ bool ProbePar2801(const std::u16string& path) {
   if (!Identify(session.device(), reply)) return false;
   PX_ITEM_DEF& record = session.record;
   record.type = FamilyOf(reply[7]);
-  FillIdentification(record, reply);
+  FillIdentification(record, session.made.family_state<Par2801State>(), reply);
   if (!session.Accepted(record.vid, kAnyCode, record.model_id, false)) return false;
   FillNames(record, reply);
   if (record.type == PX_FAMILY_PAR2801_C || record.type == PX_FAMILY_PAR2801_D) {
