@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "devices/families/gaming/gaming_state.h"
+#include "devices/families/loyal/loyal_state.h"
 #include "devices/families/par2403/par2403_state.h"
 #include "devices/families/par2801/par2801_state.h"
 
@@ -21,7 +23,7 @@
 namespace px::devices {
 
 // The fields one family reads from its devices and no other family has; none for most.
-using FamilyState = std::variant<std::monostate, Par2801State, Par2403State>;
+using FamilyState = std::variant<std::monostate, Par2801State, Par2403State, LoyalState, GamingState>;
 
 class Device {
  public:

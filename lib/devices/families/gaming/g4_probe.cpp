@@ -48,7 +48,7 @@ uint32_t MemoryTop(os::HidDevice& device) {
   return size - 1;
 }
 
-void ReadDeviceState(os::HidDevice& device, PX_ITEM_DEF& record, uint8_t* gaming) {
+void ReadDeviceState(os::HidDevice& device, PX_ITEM_DEF& record, GamingState& state, uint8_t* gaming) {
   uint8_t reply[kG4Length];
   for (int level = 0; level < 5; ++level) {
     if (!Command(device, kReadDpi, static_cast<uint32_t>(level) << 8, 0, 0, reply)) continue;
@@ -57,7 +57,7 @@ void ReadDeviceState(os::HidDevice& device, PX_ITEM_DEF& record, uint8_t* gaming
     record.dpi_level = reply[5];
     record.state_index = reply[6];
   }
-  record.memory_top = MemoryTop(device);
+  state.memory_top = MemoryTop(device);
   for (int offset = 0; offset < kButtonDefaultBytes; offset += 4) {
     if (Command(device, kReadMemory, static_cast<uint32_t>(offset), 0, 0, reply)) {
       std::memcpy(gaming + offset, reply + 4, 4);
@@ -100,7 +100,7 @@ bool ProbeG4(const std::u16string& path) {
   }
   session.made.AllocateGaming();
   session.made.AllocateWork(kGamingBufferSize);
-  ReadDeviceState(session.device(), record, session.made.gaming());
+  ReadDeviceState(session.device(), record, session.made.family_state<GamingState>(), session.made.gaming());
   CopyName(NameTable::kG4Models, record.model_id, record.name);
   if (record.sensor_index > 16) record.sensor_index = 0;
   CopyName(NameTable::kG4Sensors, record.sensor_index, record.sensor_name);

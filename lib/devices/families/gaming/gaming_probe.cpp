@@ -33,7 +33,8 @@ bool Ask(os::HidDevice& device, Exchange exchange, uint8_t code, uint8_t* reply)
   return exchange(device, command, reply, kDelayMs, 0) == kExchangeDone && reply[1] == code;
 }
 
-void ReadDeviceState(os::HidDevice& device, Exchange exchange, PX_ITEM_DEF& record, uint8_t* gaming) {
+void ReadDeviceState(os::HidDevice& device, Exchange exchange, PX_ITEM_DEF& record, GamingState& state,
+                     uint8_t* gaming) {
   uint8_t reply[kGamingLength];
   if (Ask(device, exchange, kReadDpiTable, reply)) {
     record.dpi_level = reply[2];
@@ -43,7 +44,7 @@ void ReadDeviceState(os::HidDevice& device, Exchange exchange, PX_ITEM_DEF& reco
       record.dpi_y[level] = (reply[6 + 4 * level] << 8) | reply[7 + 4 * level];
     }
   }
-  if (Ask(device, exchange, kReadMemorySize, reply)) record.memory_top = (reply[2] << 16) | (reply[3] << 8) | reply[4];
+  if (Ask(device, exchange, kReadMemorySize, reply)) state.memory_top = (reply[2] << 16) | (reply[3] << 8) | reply[4];
   if (Ask(device, exchange, kReadButtonDefaults, reply)) std::memcpy(gaming, reply + 2, kButtonDefaultBytes);
 }
 
@@ -69,7 +70,8 @@ bool ProbeGaming(const std::u16string& path) {
   PX_ITEM_DEF& record = session.record;
   const bool arm = id[4] >= kFirstArmChip;
   record.type = arm ? PX_FAMILY_GAMING_ARM : PX_FAMILY_GAMING_8BIT;
-  record.chip_type = id[4];
+  GamingState& state = session.made.family_state<GamingState>();
+  state.chip_type = id[4];
   record.vid = id[5];
   record.pid = id[6];
   record.model_id = id[7];
@@ -84,7 +86,7 @@ bool ProbeGaming(const std::u16string& path) {
   session.made.AllocateGaming();
   session.made.AllocateWork(kGamingBufferSize);
   const Exchange exchange = arm ? GamingArmExchange : Gaming8BitExchange;
-  ReadDeviceState(session.device(), exchange, record, session.made.gaming());
+  ReadDeviceState(session.device(), exchange, record, state, session.made.gaming());
   if (record.sensor_index > 20) record.sensor_index = 0;
   CopyName(NameTable::kGamingSensors, record.sensor_index, record.sensor_name);
   if (wireless) {

@@ -14,14 +14,14 @@ namespace {
 
 constexpr uint32_t kLoyalDelayMs = 20;
 
-// Keeps the mask in the listed records of the device: the physical one and, for a
-// logical identifier, that logical one.
+// Keeps the mask in the listed devices: the physical one and, for a logical identifier,
+// that logical one.
 void StoreButtonMask(uint32_t unique_id, uint32_t mask) {
   std::lock_guard<std::mutex> hold(ListLock());
   DeviceLists& lists = ListsLocked();
   for (auto* list : {&lists.physical, &lists.logical}) {
     for (Device& device : *list) {
-      if (device.unique_id() == unique_id) device.record().button_mask = mask;
+      if (device.unique_id() == unique_id) device.family_state<LoyalState>().button_mask = mask;
     }
   }
 }
@@ -33,7 +33,8 @@ int SetButtonMask(uint32_t unique_id, uint32_t mask, int, uint32_t, int) {
   uint8_t command[kLoyalMaxLength] = {};
   uint8_t reply[kLoyalMaxLength] = {};
   PutBytes(command, {0x02, 0x00, 0x00, static_cast<uint8_t>(mask), static_cast<uint8_t>(mask >> 8)});
-  const uint32_t length = std::clamp(session.record.report_length, kLoyalMinLength, kLoyalMaxLength);
+  const uint32_t length =
+      std::clamp(ListedState<LoyalState>(session).report_length, kLoyalMinLength, kLoyalMaxLength);
   LoyalExchange(*session.device, command, reply, length, kLoyalDelayMs, kNoReply);
   return kDone;
 }

@@ -119,7 +119,7 @@ bool ProbeLoyal(const std::u16string& path) {
   PX_ITEM_DEF& record = session.record;
   record.vid = answer[3];
   record.model_id = answer[4];
-  record.report_length = length;
+  session.made.family_state<LoyalState>().report_length = length;
   if (!session.Accepted(record.vid, 0, record.model_id, true)) return false;
   return session.Add();
 }
