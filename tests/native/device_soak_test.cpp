@@ -193,7 +193,11 @@ TEST_F(DeviceSoakTest, EveryReportIsAccountedForAndMemoryStaysFlat) {
   // A report the window did not handle ends the rounds (the threads must still be
   // joined).
   bool all_handled = true;
+  // The presses keep pace with the churn as well, and start once the long reads go on:
+  // every round meets a change of devices and a read, however the threads are scheduled.
+  while (long_reads.load() == 0) std::this_thread::yield();
   for (int round = 0; round < rounds && all_handled; ++round) {
+    while (churn_rounds.load() < round) std::this_thread::yield();
     if (round == warm_up) resident_after_warm_up = ResidentKb();
     for (int i = 0; i < 3; ++i) {
       for (const bool down : {true, false}) {
@@ -223,6 +227,9 @@ TEST_F(DeviceSoakTest, EveryReportIsAccountedForAndMemoryStaysFlat) {
   done.store(true);
   churn.join();
   reader.join();
+  // The churn's last removal may still wait in the window's queue, and a removal the
+  // window handled is done by a device worker: the count is read after both.
+  sim.raw_input.Settle();
   WaitForWorkers();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - soak_start).count();
   const long resident_at_end = ResidentKb();

@@ -343,6 +343,15 @@ TEST_F(HookTest, HookThreadsInstallTheirHooksAndRemoveThemWhenStopped) {
   EXPECT_EQ(g_key_reports.size(), 2u);
 }
 
+// Starts the input threads and waits until every one of them is past its start: the
+// raw-input thread sleeps on the shared clock before it enumerates, and a sleep landing
+// inside a hook call that a test times would count in that call.
+void StartInputAndSettle(library::Library& library) {
+  ASSERT_TRUE(library.StartInput());
+  ASSERT_TRUE(WaitForHooks(3));
+  ASSERT_TRUE(sim::Sim().raw_input.WaitForWindow(10000));  // a bound never reached
+}
+
 // A host that takes longer than the system's time-out inside a hook's call.
 uint32_t g_stall_ms = 0;
 void StallingHost(HostEvent event) {
@@ -354,8 +363,7 @@ void StallingHost(HostEvent event) {
 
 TEST_F(HookTest, AHookTheSystemRemovedForItsTimeOutIsPutBack) {
   sim.hooks.SetLowLevelHookTimeout(300);
-  ASSERT_TRUE(library.StartInput());
-  ASSERT_TRUE(WaitForHooks(3));
+  ASSERT_NO_FATAL_FAILURE(StartInputAndSettle(library));
   core::SetHostCallback(StallingHost);
   const struct {
     const char* name;
@@ -397,8 +405,7 @@ TEST_F(HookTest, AHookTheSystemRemovedForItsTimeOutIsPutBack) {
 // out must reach the library, or the button or key stays held there.
 TEST_F(HookTest, AReleaseArrivingWhileTheHookIsPutBackReachesTheLibrary) {
   sim.hooks.SetLowLevelHookTimeout(300);
-  ASSERT_TRUE(library.StartInput());
-  ASSERT_TRUE(WaitForHooks(3));
+  ASSERT_NO_FATAL_FAILURE(StartInputAndSettle(library));
   core::SetHostCallback(StallingHost);
   constexpr uint32_t kLeftCtrl = 162;
   const struct {

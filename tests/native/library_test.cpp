@@ -202,9 +202,60 @@ TEST(ModelTableTest, CopiesWhatIsGivenWithinTheCapacity) {
   }
 }
 
+// The settings live as long as the process: each test puts back what it found, or the
+// tests after it (notices measured in another font, no raw-input thread) would differ.
 class SettersTest : public SimTest {
  protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    found_ = Copy(settings);
+  }
+  void TearDown() override {
+    Restore(found_);
+    SimTest::TearDown();
+  }
+
   core::LibrarySettings& settings = core::Settings();
+
+ private:
+  struct Found {
+    PX_HWND app_window;
+    PX_HINSTANCE module_instance;
+    const PX_LANGUAGE_TABLE* language;
+    int32_t font_size, scaled_font_size, simple_mode, no_filter, active_notify, raw_input_pass_through, tilt;
+    uint32_t slowdown_modifier;
+    int32_t slowdown_divisor;
+    bool is_win11;
+    os::Text error_text, font_face;
+  };
+
+  static Found Copy(const core::LibrarySettings& from) {
+    return {from.app_window.load(),     from.module_instance.load(),        from.language.load(),
+            from.font_size.load(),      from.scaled_font_size.load(),       from.simple_mode.load(),
+            from.no_filter.load(),      from.active_notify.load(),          from.raw_input_pass_through.load(),
+            from.tilt.load(),           from.slowdown_modifier.load(),      from.slowdown_divisor.load(),
+            from.is_win11.load(),       from.ErrorText(),                   from.FontFace()};
+  }
+
+  void Restore(const Found& found) {
+    settings.app_window = found.app_window;
+    settings.module_instance = found.module_instance;
+    settings.language = found.language;
+    settings.font_size = found.font_size;
+    settings.scaled_font_size = found.scaled_font_size;
+    settings.simple_mode = found.simple_mode;
+    settings.no_filter = found.no_filter;
+    settings.active_notify = found.active_notify;
+    settings.raw_input_pass_through = found.raw_input_pass_through;
+    settings.tilt = found.tilt;
+    settings.slowdown_modifier = found.slowdown_modifier;
+    settings.slowdown_divisor = found.slowdown_divisor;
+    settings.is_win11 = found.is_win11;
+    settings.SetErrorText(found.error_text);
+    settings.SetFontFace(found.font_face);
+  }
+
+  Found found_{};
 };
 
 TEST_F(SettersTest, WordsAreStoredAsGiven) {

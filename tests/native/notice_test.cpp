@@ -8,6 +8,7 @@
 
 #include "core/round_path.h"
 #include "core/settings.h"
+#include "library/library.h"
 #include "os/sim/sim_platform.h"
 #include "pxlib.h"
 #include "rect_text.h"
@@ -293,12 +294,14 @@ TEST_F(NoticeWindowTest, AMonitorThatVanishesLeavesTheNoticeToFadeOrUnshown) {
   EXPECT_TRUE(sim.windows.Timers(window).empty());
 }
 
+// The export reaches the process's library, started and stopped here as PX_InitLib and
+// PX_FreeLib do: PX_InitLib itself starts it once per process, which its own test walks.
 TEST(NoticeExport, DoesNothingBeforeTheStartAndAfterTheStop) {
   sim::Sim().Reset();
   sim::Sim().desktop.AddMonitor({0, 0, {1920, 1080, 0}});
   px_notifyMessage(u"too early", 1000, -1, -1);
   EXPECT_EQ(sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice), 0u);
-  ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
+  ASSERT_TRUE(library::TheLibrary().Start());
   EXPECT_EQ(sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice), 0u) << "made with the first notice";
   px_notifyMessage(u"in time", 1000, -1, -1);
   const os::WindowId window = sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice);
@@ -307,7 +310,7 @@ TEST(NoticeExport, DoesNothingBeforeTheStartAndAfterTheStop) {
   sim::Sim().windows.Settle();
   EXPECT_TRUE(sim::Sim().windows.State(window).visible);
   px_notifyMessage(nullptr, 1000, -1, -1);  // an empty notice
-  PX_FreeLib();
+  library::TheLibrary().Stop();
   px_notifyMessage(u"too late", 1000, -1, -1);
   EXPECT_EQ(px_libraryWindow(PX_WINDOW_NOTICE), nullptr);
   EXPECT_TRUE(sim::Sim().windows.TakeViolations().empty());

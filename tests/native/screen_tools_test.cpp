@@ -12,6 +12,7 @@
 #include "core/notices.h"
 #include "input/close_tools.h"
 #include "input/input_state.h"
+#include "library/library.h"
 #include "os/sim/sim_clipboard.h"
 #include "os/sim/sim_magnification.h"
 #include "os/sim/sim_platform.h"
@@ -548,19 +549,21 @@ TEST_F(ScreenToolsTest, FailuresShowFailureNotices) {
 // ---------------------------------------------------------------------------
 // Through the library's start and stop
 
+// The process's library, started and stopped as PX_InitLib and PX_FreeLib do (PX_InitLib
+// itself starts it once per process, which its own test walks).
 TEST(ScreenToolsLibrary, ToolsRunBetweenInitAndFree) {
   sim::Sim().Reset();
   sim::Sim().desktop.AddMonitor({0, 0, {1920, 1080, 0}});
   PX_ToggleHighlight(0, 0);
   EXPECT_EQ(px_libraryWindow(PX_WINDOW_HIGHLIGHTER), nullptr);
-  ASSERT_EQ(PX_InitLib(nullptr, nullptr, 0), 1);
+  ASSERT_TRUE(library::TheLibrary().Start());
   EXPECT_EQ(px_libraryWindow(PX_WINDOW_HIGHLIGHTER), nullptr) << "made on first use";
   PX_ToggleHighlight(0, 0);
   EXPECT_NE(px_libraryWindow(PX_WINDOW_HIGHLIGHTER), nullptr);
   px_checkFunctionClose();
   sim::Sim().windows.Settle();
   EXPECT_FALSE(sim::Sim().windows.State(sim::Sim().windows.WindowOfRole(kHighlighterRole)).visible);
-  PX_FreeLib();
+  library::TheLibrary().Stop();
   EXPECT_EQ(px_libraryWindow(PX_WINDOW_HIGHLIGHTER), nullptr);
   PX_ToggleHighlight(0, 0);
   EXPECT_EQ(px_libraryWindow(PX_WINDOW_HIGHLIGHTER), nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "library_screen.h"
@@ -26,29 +27,18 @@ void Send(INPUT input) {
   Sleep(30);
 }
 
-void MoveTo(int x, int y) {
-  INPUT move{};
-  move.type = INPUT_MOUSE;
-  move.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  move.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  Send(move);
-}
-
-void Button(bool down) {
-  INPUT click{};
-  click.type = INPUT_MOUSE;
-  click.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
-  Send(click);
+// A click at (x, y): the cursor is there first, and the buttons carry the position.
+void Click(int x, int y) {
+  MoveCursor(x, y);
+  SendMouseAt(x, y, MOUSEEVENTF_LEFTDOWN);
+  SendMouseAt(x, y, MOUSEEVENTF_LEFTUP);
 }
 
 void Drag(int x0, int y0, int x1, int y1) {
-  MoveTo(x0, y0);
-  Sleep(150);
-  MoveTo(x0, y0);
-  Button(true);
-  for (int step = 1; step <= 6; ++step) MoveTo(x0 + (x1 - x0) * step / 6, y0 + (y1 - y0) * step / 6);
-  Button(false);
+  MoveCursor(x0, y0);
+  SendMouseAt(x0, y0, MOUSEEVENTF_LEFTDOWN);
+  for (int step = 1; step <= 6; ++step) SendMouseAt(x0 + (x1 - x0) * step / 6, y0 + (y1 - y0) * step / 6, 0);
+  SendMouseAt(x1, y1, MOUSEEVENTF_LEFTUP);
 }
 
 void Key(WORD vk) {
@@ -60,10 +50,24 @@ void Key(WORD vk) {
   Send(key);
 }
 
+// The editor is open once the mouse input on the screen goes to it.
 void OpenEditor() {
   ASSERT_EQ(PX_ExecuteAction(37, nullptr, 0, 0, nullptr), 1);
-  ASSERT_TRUE(WaitUntil([] { return Editor() != nullptr && IsWindowVisible(Editor()); }));
-  Sleep(300);
+  ASSERT_TRUE(WaitUntil([] {
+    return Editor() != nullptr && IsWindowVisible(Editor()) && WindowFromPoint({400, 300}) == Editor();
+  }));
+}
+
+// Shows a window filled with the backdrop colour over the whole screen and waits until
+// the screen shows it.
+std::unique_ptr<SolidWindow> ShowBackdrop() {
+  const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  auto backdrop = std::make_unique<SolidWindow>(all, kBackdrop);
+  Screenshot shot;
+  EXPECT_TRUE(WaitForScreen([](const Screenshot& s) { return Near(s.At(100, 100), 0xFF000000u | kBackdrop, 3); },
+                            &shot))
+      << "the backdrop shows";
+  return backdrop;
 }
 
 // The clipboard's packed bitmap: its size and its pixels, top row first.
@@ -91,9 +95,7 @@ bool ReadClipboardImage(int* width, int* height, std::vector<uint32_t>* pixels) 
 }
 
 TEST(OneMonitorScreen, FreezesDimsCutsAndCopiesTheRegionWithItsRectangle) {
-  const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SolidWindow backdrop(all, kBackdrop);
-  Sleep(300);
+  const std::unique_ptr<SolidWindow> backdrop = ShowBackdrop();
   OpenEditor();
   Screenshot shot;
   EXPECT_TRUE(WaitForScreen([](const Screenshot& s) { return Near(s.At(100, 100), 0xFF000000u | kBackdrop, 3); },
@@ -133,10 +135,7 @@ void PickTool(int tool) {
   RECT bar{};
   GetWindowRect(toolbar, &bar);
   const int a = std::max(30, GetSystemMetrics(SM_CXSCREEN) / 30), grip = a * 45 / 100;
-  MoveTo(bar.left + grip + 4 + (2 + tool) * a + a / 2, bar.top + 4 + a / 2);
-  Sleep(100);
-  Button(true);
-  Button(false);
+  Click(bar.left + grip + 4 + (2 + tool) * a + a / 2, bar.top + 4 + a / 2);
 }
 
 void TypeText(const wchar_t* text) {
@@ -152,12 +151,13 @@ void TypeText(const wchar_t* text) {
 }
 
 TEST(OneMonitorScreen, ArrowTextAndMosaicShowWhereDrawn) {
-  const RECT all{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SolidWindow backdrop(all, kBackdrop);
+  const std::unique_ptr<SolidWindow> backdrop = ShowBackdrop();
   // A white speck in the 12 x 12 block at (456, 372): the mosaic turns the block into a
   // quarter white, three quarters backdrop.
   SolidWindow speck({456, 372, 462, 378}, 0xFFFFFF);
-  Sleep(300);
+  Screenshot shown;
+  EXPECT_TRUE(WaitForScreen([](const Screenshot& s) { return Near(s.At(458, 374), 0xFFFFFFFFu, 3); }, &shown))
+      << "the speck shows";
   OpenEditor();
   Drag(200, 150, 600, 450);
   PickTool(4);  // arrow

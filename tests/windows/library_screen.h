@@ -20,16 +20,35 @@ inline bool WaitUntil(const std::function<bool()>& done) {
 
 inline HWND LibraryWindow(int role) { return static_cast<HWND>(px_libraryWindow(role)); }
 
+inline bool CursorAt(int x, int y) {
+  POINT at{};
+  return GetCursorPos(&at) && at.x == x && at.y == y;
+}
+
 // Moves the cursor and waits until the system reports it there; a failure of the test
-// when it does not arrive.
+// when it does not arrive. Under load the X server may report an earlier pointer
+// position after the move and take the cursor back, so the move is made again until
+// the cursor stays.
 inline bool MoveCursor(int x, int y) {
-  SetCursorPos(x, y);
   const bool arrived = WaitUntil([&] {
-    POINT at{};
-    return GetCursorPos(&at) && at.x == x && at.y == y;
+    if (CursorAt(x, y)) return true;
+    SetCursorPos(x, y);
+    return false;
   });
   EXPECT_TRUE(arrived) << "the cursor did not reach " << x << "," << y;
   return arrived;
+}
+
+// A mouse event at (x, y) on the primary monitor as a mouse sends it: the position
+// travels with the button, so a press cannot land where the pointer was before.
+inline void SendMouseAt(int x, int y, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  SendInput(1, &input, sizeof(input));
+  Sleep(30);
 }
 
 // PX_InitLib before the first test and PX_FreeLib after the last. With a role, the tests

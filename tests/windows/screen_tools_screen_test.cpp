@@ -48,24 +48,12 @@ class ToolsSession : public LibrarySession {
 };
 ::testing::Environment* const kLibrary = ::testing::AddGlobalTestEnvironment(new ToolsSession);
 
-// A mouse event at (x, y) as a mouse sends it: the position travels with the button, so
-// a press cannot land where the pointer was before.
-void SendAt(int x, int y, DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = MulDiv(x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = MulDiv(y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  SendInput(1, &input, sizeof(input));
-  Sleep(30);
-}
-
 // The left button pressed at the first point, moved through the others, released.
 void Drag(const std::vector<POINT>& points) {
   MoveCursor(points[0].x, points[0].y);
-  SendAt(points[0].x, points[0].y, MOUSEEVENTF_LEFTDOWN);
-  for (size_t i = 1; i < points.size(); ++i) SendAt(points[i].x, points[i].y, 0);
-  SendAt(points.back().x, points.back().y, MOUSEEVENTF_LEFTUP);
+  SendMouseAt(points[0].x, points[0].y, MOUSEEVENTF_LEFTDOWN);
+  for (size_t i = 1; i < points.size(); ++i) SendMouseAt(points[i].x, points[i].y, 0);
+  SendMouseAt(points.back().x, points.back().y, MOUSEEVENTF_LEFTUP);
 }
 
 // Every test leaves the tools hidden (Escape's way) and the laser pen off.
@@ -218,10 +206,11 @@ TEST_F(OneMonitorScreen, ARectangleSnapPutsTheExactPixelsOnTheClipboardAndInTheP
   EXPECT_EQ(differing, 0);
 
   MoveCursor(640, 600);
-  SendAt(640, 600, MOUSEEVENTF_RIGHTDOWN);
-  SendAt(640, 600, MOUSEEVENTF_RIGHTUP);
+  SendMouseAt(640, 600, MOUSEEVENTF_RIGHTDOWN);
+  SendMouseAt(640, 600, MOUSEEVENTF_RIGHTUP);
   ASSERT_TRUE(WaitUntil([] { return SnapFiles().size() == 1; }));
-  Sleep(300);  // the file is complete
+  // The file is complete once it reads as a whole picture.
+  EXPECT_TRUE(WaitUntil([] { return Gdiplus::Bitmap(SnapFiles()[0].c_str()).GetLastStatus() == Gdiplus::Ok; }));
   Gdiplus::Bitmap saved(SnapFiles()[0].c_str());
   ASSERT_EQ(saved.GetWidth(), 100u);
   ASSERT_EQ(saved.GetHeight(), 60u);
