@@ -65,8 +65,8 @@ std::vector<DWORD> ThreadsOf(HANDLE process) {
 std::string StartOf(HANDLE process, DWORD thread_id) {
   using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
   constexpr int kStartAddress = 9;  // ThreadQuerySetWin32StartAddress
-  static const auto query =
-      reinterpret_cast<QueryThread>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+  static const auto query = reinterpret_cast<QueryThread>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
   HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread_id);
   if (thread == nullptr || query == nullptr) return "?";
   ULONG_PTR start = 0;
