@@ -9,6 +9,7 @@
 
 #include <psapi.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,6 +45,58 @@ bool WaitFor(const std::function<bool()>& done, DWORD timeout_ms) {
     Sleep(50);
   }
   return true;
+}
+
+std::vector<DWORD> ThreadsOf(HANDLE process) {
+  std::vector<DWORD> threads;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return threads;
+  const DWORD owner = GetProcessId(process);
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof(entry);
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == owner) threads.push_back(entry.th32ThreadID);
+  }
+  CloseHandle(snapshot);
+  return threads;
+}
+
+// Where a thread of another process began: "module+offset" of its start address.
+std::string StartOf(HANDLE process, DWORD thread_id) {
+  using QueryThread = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+  constexpr int kStartAddress = 9;  // ThreadQuerySetWin32StartAddress
+  static const auto query = reinterpret_cast<QueryThread>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationThread")));
+  HANDLE thread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, thread_id);
+  if (thread == nullptr || query == nullptr) return "?";
+  ULONG_PTR start = 0;
+  const bool known = query(thread, kStartAddress, &start, sizeof(start), nullptr) == 0;
+  CloseHandle(thread);
+  if (!known) return "?";
+  HMODULE modules[256];
+  DWORD bytes = 0;
+  EnumProcessModulesEx(process, modules, sizeof(modules), &bytes, LIST_MODULES_ALL);
+  for (DWORD m = 0; m < bytes / sizeof(HMODULE) && m < 256; ++m) {
+    MODULEINFO info{};
+    const auto base = reinterpret_cast<ULONG_PTR>(modules[m]);
+    if (!GetModuleInformation(process, modules[m], &info, sizeof(info))) continue;
+    if (start < base || start >= base + info.SizeOfImage) continue;
+    char name[MAX_PATH] = {};
+    GetModuleBaseNameA(process, modules[m], name, MAX_PATH);
+    char offset[32];
+    std::snprintf(offset, sizeof(offset), "+0x%llx", static_cast<unsigned long long>(start - base));
+    return name + std::string(offset);
+  }
+  return "outside the modules";
+}
+
+// The program's threads and working set while it waits for nothing.
+void ReportIdle(HANDLE process, const char* moment) {
+  PROCESS_MEMORY_COUNTERS memory{};
+  if (process == nullptr || !GetProcessMemoryInfo(process, &memory, sizeof(memory))) return;
+  const std::vector<DWORD> threads = ThreadsOf(process);
+  std::printf("  %s: %zu threads, working set %.1f MB\n", moment, threads.size(), memory.WorkingSetSize / 1048576.0);
+  for (DWORD thread : threads) std::printf("    thread %lu from %s\n", thread, StartOf(process, thread).c_str());
 }
 
 HWND MainWindow() { return FindWindowW(L"#32770", kTitle); }
@@ -235,11 +289,8 @@ int wmain() {
   }
   Sleep(600);
   Shot(L"01-dialog.png");
-  PROCESS_MEMORY_COUNTERS memory{};
-  if (first != nullptr && GetProcessMemoryInfo(first, &memory, sizeof(memory))) {
-    std::printf("  working set of the program with its library: %.1f MB (the empty window: %.1f MB)\n",
-                memory.WorkingSetSize / 1048576.0, yardstick_memory.WorkingSetSize / 1048576.0);
-  }
+  ReportIdle(first, "the program with its library, idle");
+  std::printf("  the empty window: %.1f MB\n", yardstick_memory.WorkingSetSize / 1048576.0);
 
   Say("2. a click on a mark opens the function list");
   const LRESULT slot = Ask("first-slot");
@@ -343,6 +394,8 @@ int wmain() {
   HANDLE again = Start(L"/HIDE");
   Check(WaitFor([] { return Ask("model") >= 0; }, 20000), "the mouse was detected again");
   Check(Ask("visible") == 0, "the dialog is hidden");
+  Sleep(600);
+  ReportIdle(again, "hidden in the notification area");
   Check(WaitFor([&] { return Ask("label " + std::to_string(slot) + " Copy") == 1; }, 10000),
         "the mark's label reads Copy again");
   HANDLE closer_again = Start(L"/close");

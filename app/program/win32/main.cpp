@@ -34,6 +34,30 @@ bool SocketsAvailable() {
   return true;
 }
 
+// GDI+ for the program's run, without the background thread it would start for itself:
+// its notifications are hooked on this thread, the one that pumps the dialog's messages.
+class GdiplusSession {
+ public:
+  GdiplusSession() {
+    Gdiplus::GdiplusStartupInput input(nullptr, TRUE);
+    Gdiplus::GdiplusStartupOutput output;
+    if (Gdiplus::GdiplusStartup(&token_, &input, &output) != Gdiplus::Ok) return;
+    unhook_ = output.NotificationUnhook;
+    if (output.NotificationHook == nullptr || output.NotificationHook(&hook_token_) != Gdiplus::Ok) unhook_ = nullptr;
+  }
+  ~GdiplusSession() {
+    if (unhook_ != nullptr) unhook_(hook_token_);
+    if (token_ != 0) Gdiplus::GdiplusShutdown(token_);
+  }
+  GdiplusSession(const GdiplusSession&) = delete;
+  GdiplusSession& operator=(const GdiplusSession&) = delete;
+
+ private:
+  ULONG_PTR token_ = 0;
+  ULONG_PTR hook_token_ = 0;
+  Gdiplus::NotificationUnhookProc unhook_ = nullptr;
+};
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
@@ -51,14 +75,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   px::program::win32::Win32InstanceEvents events;
   if (px::program::DecideStart(options, events) != px::program::StartDecision::kRun) return 0;
 
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  Gdiplus::GdiplusStartup(&token, &input, nullptr);
+  GdiplusSession gdiplus;
   WriteProgramGuid();
-  {
-    px::program::win32::MainDialog dialog({instance, options, events.show(), events.close()});
-    dialog.Run();
-  }
-  Gdiplus::GdiplusShutdown(token);
+  px::program::win32::MainDialog dialog({instance, options, events.show(), events.close()});
+  dialog.Run();
   return 0;
 }
