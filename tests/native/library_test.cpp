@@ -105,15 +105,16 @@ TEST(LibraryLifeTest, StartsOnceAndStaysFreed) {
   EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start notification window", "start adjustment panel",
                                                  "start ring menu", "start translator popup"));
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 6) << "so do the window threads started on first use";
-  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
+  for (os::WindowRole role : {os::WindowRole::kNotice, os::WindowRole::kAdjustmentPanel, os::WindowRole::kRingMenu,
+                              os::WindowRole::kTranslatorPopup}) {
+    EXPECT_TRUE(sim.windows.WaitForLoops(role, 1, 10000))
+        << "made without waiting for it: role " << static_cast<int>(role);
+  }
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kCaptureHelper), 0u);
   EXPECT_NE(actions::CaptureEditor(), nullptr) << "handed to code 37";
   EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kClipboardHistory), 0u);
   EXPECT_NE(actions::ClipboardHistory(), nullptr) << "handed to action 36";
-  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kTranslatorPopup), 0u);
   EXPECT_NE(actions::Translator(), nullptr) << "handed to action 22";
-  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kAdjustmentPanel), 0u);
-  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kRingMenu), 0u);
   PX_SetMenuItems(nullptr, 0);
   EXPECT_TRUE(ring::Catalogue().Built()) << "the item list brings the installed programs";
   EXPECT_EQ(sim.sync.EventAt(events_before), wake_up) << "made once";

@@ -304,6 +304,7 @@ TEST(NoticeExport, DoesNothingBeforeTheStartAndAfterTheStop) {
   ASSERT_TRUE(library::TheLibrary().Start());
   EXPECT_EQ(sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice), 0u) << "made with the first notice";
   px_notifyMessage(u"in time", 1000, -1, -1);
+  ASSERT_TRUE(sim::Sim().windows.WaitForLoops(os::WindowRole::kNotice, 1, 10000)) << "made without waiting for it";
   const os::WindowId window = sim::Sim().windows.WindowOfRole(os::WindowRole::kNotice);
   ASSERT_NE(window, 0u);
   EXPECT_EQ(reinterpret_cast<os::WindowId>(px_libraryWindow(PX_WINDOW_NOTICE)), window);

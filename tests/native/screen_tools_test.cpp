@@ -4,8 +4,10 @@
 // hold timer of the laser and spotlight action, and the files and notices of snaps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,19 @@ class ScreenToolsTest : public ::testing::Test {
   }
 
   os::WindowId Window(int role) { return sim.windows.WindowOfRole(static_cast<os::WindowRole>(role)); }
+  // The tools never wait for their windows: these wait (bounded) until the window runs,
+  // with what the tool posted to it before queued.
+  os::WindowId Made(int role, size_t count = 1) {
+    EXPECT_TRUE(sim.windows.WaitForLoops(static_cast<os::WindowRole>(role), count, 10000)) << "role " << role;
+    return Window(role);
+  }
+  template <class IdOf>
+  os::WindowId Made(IdOf id_of) {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (id_of() == 0 && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+    return id_of();
+  }
+  bool MadeVisible(int role) { return Made(role) != 0 && Visible(role); }
   sim::SimWindowState Shown(os::WindowId window) {
     sim.windows.Settle();
     return sim.windows.State(window);
@@ -139,7 +154,7 @@ class ScreenToolsTest : public ::testing::Test {
 
 TEST_F(ScreenToolsTest, AQuickStrokeIsDrawnToItsEndInTheColourOfTheWheel) {
   PX_ToggleHighlight(0, 0);
-  const os::WindowId canvas = Window(5);
+  const os::WindowId canvas = Made(5);
   ASSERT_NE(canvas, 0u);
   EXPECT_EQ(Print(Shown(canvas).area), Print({0, 0, 1920, 1080}));
   EXPECT_EQ(Print(Confinement()), Print({0, 0, 1920, 1080}));
@@ -156,7 +171,7 @@ TEST_F(ScreenToolsTest, AQuickStrokeIsDrawnToItsEndInTheColourOfTheWheel) {
 
 TEST_F(ScreenToolsTest, ARightClickClearsAndAShowStartsEmptyWithTheColourKept) {
   PX_ToggleHighlight(0, 0);
-  const os::WindowId canvas = Window(5);
+  const os::WindowId canvas = Made(5);
   Pointer(canvas, os::PointerAction::kWheel, os::PointerButton::kNone, {50, 50}, -120);  // the eraser
   Pointer(canvas, os::PointerAction::kWheel, os::PointerButton::kNone, {50, 50}, 120);   // red again
   Pointer(canvas, os::PointerAction::kWheel, os::PointerButton::kNone, {50, 50}, 120);   // green
@@ -180,7 +195,7 @@ TEST_F(ScreenToolsTest, ARightClickClearsAndAShowStartsEmptyWithTheColourKept) {
 TEST_F(ScreenToolsTest, TheHighlighterOnTheSecondMonitorStaysThereWhenTheLaserPenToggles) {
   sim.desktop.SetCursor({2500, 300});
   PX_ToggleHighlight(0, 0);
-  const os::WindowId canvas = Window(5);
+  const os::WindowId canvas = Made(5);
   EXPECT_EQ(Print(Shown(canvas).area), Print({1920, 0, 3200, 800}));
   sim.desktop.SetCursor({100, 100});
   PX_ToggleLaserPen(0, 0, 1);
@@ -195,7 +210,7 @@ TEST_F(ScreenToolsTest, TheHighlighterOnTheSecondMonitorStaysThereWhenTheLaserPe
 
 TEST_F(ScreenToolsTest, TheHostsCursorsAreCopiedAndShowInsteadOfTheMarks) {
   PX_ToggleHighlight(0, 0);
-  const os::WindowId canvas = Window(5);
+  const os::WindowId canvas = Made(5);
   EXPECT_EQ(HostCursor(Shown(canvas)), "arrow") << "no cursors: the arrow, and the mark";
   EXPECT_NE(PixelOf(Shown(canvas), 500, 400), kEmptyColour) << "the mark at the cursor";
   PX_ToggleHighlight(0, 0);
@@ -210,7 +225,7 @@ TEST_F(ScreenToolsTest, TheHostsCursorsAreCopiedAndShowInsteadOfTheMarks) {
   Pointer(canvas, os::PointerAction::kWheel, os::PointerButton::kNone, {500, 400}, -120);
   EXPECT_EQ(HostCursor(Shown(canvas)), "147 at 24") << "the eraser's cursor";
   PX_ToggleSnap(1, 0, 0);
-  EXPECT_EQ(HostCursor(Shown(Window(9))), "146 at 48");
+  EXPECT_EQ(HostCursor(Shown(Made(9))), "146 at 48");
   PX_SetCutCursor(0, nullptr, nullptr, nullptr);
 }
 
@@ -220,14 +235,14 @@ TEST_F(ScreenToolsTest, TheHostsCursorsAreCopiedAndShowInsteadOfTheMarks) {
 TEST_F(ScreenToolsTest, TheLaserDotFollowsTheCursorAndKeepsItsColourWhileShown) {
   EXPECT_EQ(PX_IsLaserPenOn(), 0);
   PX_ToggleLaserPen(0, 0, 1);
-  const os::WindowId dot = Window(6);
+  const os::WindowId dot = Made(6);
   ASSERT_NE(dot, 0u);
   EXPECT_EQ(PX_IsLaserPenOn(), 1);
   EXPECT_EQ(Print(Shown(dot).area), Print({500 - 192, 400 - 192, 500 - 192 + 386, 400 - 192 + 386}));
   const uint32_t red = PixelOf(Shown(dot), 192, 192);
   PX_ToggleLaserPen(1, 0, 1);  // green asked while red shows: it stays red
   EXPECT_EQ(PixelOf(Shown(dot), 192, 192), red);
-  const os::WindowId shield = tools.shields().Id(0);
+  const os::WindowId shield = Made([&] { return tools.shields().Id(0); });
   ASSERT_NE(shield, 0u);
   EXPECT_TRUE(Shown(shield).visible);
   Pointer(shield, os::PointerAction::kMove, os::PointerButton::kNone, {700, 650});
@@ -242,6 +257,7 @@ TEST_F(ScreenToolsTest, TheLaserDotFollowsTheCursorAndKeepsItsColourWhileShown) 
 TEST_F(ScreenToolsTest, HeldTheActionShowsTheLaserPenAndClickedItTogglesTheSpotlight) {
   const uint8_t click_through[] = {1};
   PX_ExecuteAction(14, click_through, 1, 1, nullptr);
+  ASSERT_NE(Made(6), 0u);
   sim.windows.Settle();
   Frame(kLaserHoldMs - 1);
   EXPECT_EQ(PX_IsLaserPenOn(), 0);
@@ -268,7 +284,8 @@ TEST_F(ScreenToolsTest, TheSpotlightDimsEveryMonitorWithAHoleThatFollowsTheCurso
   PX_ToggleSpotLight(1, 0);
   ASSERT_EQ(PX_IsSpotLightOn(), 1);
   EXPECT_TRUE(input::Input().spotlight_on.load());
-  const os::WindowId shade = tools.spotlight().ShadeId(0), second = tools.spotlight().ShadeId(1);
+  const os::WindowId shade = Made([&] { return tools.spotlight().ShadeId(0); });
+  const os::WindowId second = Made([&] { return tools.spotlight().ShadeId(1); });
   EXPECT_EQ(shade, Window(7));
   EXPECT_EQ(Print(Shown(shade).area), Print({0, 0, 1920, 1080}));
   EXPECT_EQ(Print(Shown(second).area), Print({1920, 0, 3200, 800}));
@@ -295,8 +312,8 @@ TEST_F(ScreenToolsTest, TheSpotlightDimsEveryMonitorWithAHoleThatFollowsTheCurso
   // Without click-through the shields take every click.
   PX_ToggleSpotLight(0, 0);
   EXPECT_EQ(tools.spotlight().Radius(), 108) << "the radius is kept";
-  EXPECT_TRUE(Shown(tools.shields().Id(0)).visible);
-  EXPECT_TRUE(Shown(tools.shields().Id(1)).visible);
+  EXPECT_TRUE(Shown(Made([&] { return tools.shields().Id(0); })).visible);
+  EXPECT_TRUE(Shown(Made([&] { return tools.shields().Id(1); })).visible);
   Pointer(tools.shields().Id(0), os::PointerAction::kWheel, os::PointerButton::kNone, {900, 300}, 240);
   EXPECT_EQ(tools.spotlight().Radius(), 118);
 }
@@ -305,7 +322,7 @@ TEST_F(ScreenToolsTest, AFourthMonitorGetsNoShadeAndAVanishedOneBreaksNothing) {
   sim.desktop.AddMonitor({0, 1080, {1920, 1080, 0}});
   sim.desktop.AddMonitor({1920, 1080, {1280, 800, 0}});
   PX_ToggleSpotLight(0, 0);
-  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Shown(tools.spotlight().ShadeId(i)).visible) << i;
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Shown(Made([&] { return tools.spotlight().ShadeId(i); })).visible) << i;
   EXPECT_EQ(tools.spotlight().ShadeId(3), 0u);
   sim.desktop.RemoveMonitor(0);
   sim.desktop.RemoveMonitor(0);
@@ -324,7 +341,7 @@ TEST_F(ScreenToolsTest, TheLensShowsTheScreenAroundTheCursorEnlargedTwice) {
   PX_ToggleMag(2);  // a first call that only hides makes nothing
   EXPECT_EQ(Window(8), 0u);
   PX_ToggleMag(0);
-  const os::WindowId lens = Window(8);
+  const os::WindowId lens = Made(8);
   ASSERT_NE(lens, 0u);
   sim::SimWindowState state = Shown(lens);
   EXPECT_EQ(Print(state.area), Print(LensArea({500, 400}, 384, {0, 0, 1920, 1080})));
@@ -350,7 +367,7 @@ TEST_F(ScreenToolsTest, TheLensUsesTheMagnificationLibraryWhereItLoadsAndTheScre
     sim::Magnification().SetPresent(present);
     sim.desktop.SetCursor({500, 400});
     PX_ToggleMag(0);
-    const os::WindowId lens = Window(8);
+    const os::WindowId lens = Made(8);
     ASSERT_NE(lens, 0u);
     const Point later{1000, 700};
     sim.desktop.SetCursor(later);
@@ -392,17 +409,19 @@ TEST_F(ScreenToolsTest, OneToolAtATimeAndEscapeLeavesOnlyTheLaserPen) {
   EXPECT_EQ(PX_IsSpotLightOn(), 0);
   EXPECT_FALSE(input::Input().spotlight_on.load());
   PX_ToggleHighlight(0, 0);
+  ASSERT_NE(Made(8), 0u);
   EXPECT_FALSE(Visible(8));
   PX_ToggleSnap(1, 0, 0);
+  ASSERT_NE(Made(5), 0u);
   EXPECT_FALSE(Visible(5));
-  EXPECT_TRUE(Visible(9));
+  EXPECT_TRUE(MadeVisible(9));
   EXPECT_EQ(Print(Confinement()), Print({0, 0, 1920, 1080}));
   PX_ToggleLaserPen(0, 0, 1);  // hides nothing
   EXPECT_TRUE(Visible(9));
   px_checkFunctionClose();
   EXPECT_FALSE(Visible(9));
   EXPECT_EQ(Print(Confinement()), Print({-1, -1, -1, -1}));
-  EXPECT_TRUE(Visible(6)) << "Escape leaves the laser pen";
+  EXPECT_TRUE(MadeVisible(6)) << "Escape leaves the laser pen";
   PX_ToggleSpotLight(0, 0);
   PX_ToggleHighlight(0, 1);  // hiding a hidden tool lets nothing go
   px_checkFunctionClose();
@@ -420,8 +439,8 @@ TEST_F(ScreenToolsTest, FirstCallsThatOnlyHideMakeNothingButTheLaserPenAndSpotli
   EXPECT_EQ(Window(9), 0u);
   PX_ToggleLaserPen(0, 0, 0);
   PX_ToggleSpotLight(0, 1);
-  EXPECT_NE(Window(6), 0u);
-  EXPECT_NE(Window(7), 0u);
+  EXPECT_NE(Made(6), 0u);
+  EXPECT_NE(Made(7), 0u);
   EXPECT_FALSE(Visible(6));
   EXPECT_FALSE(Visible(7));
   EXPECT_EQ(PX_IsLaserPenOn(), 0);
@@ -431,16 +450,16 @@ TEST_F(ScreenToolsTest, ActionsOpenTheirTools) {
   const uint8_t none[] = {0, 0};
   const uint8_t rectangle_notify[] = {1, 1};
   PX_ExecuteAction(17, none, 2, 1, nullptr);
-  EXPECT_TRUE(Visible(5));
+  EXPECT_TRUE(MadeVisible(5));
   PX_ExecuteAction(17, none, 2, 0, nullptr);
   EXPECT_TRUE(Visible(5)) << "the release does nothing";
   PX_ExecuteAction(20, none, 2, 1, nullptr);
-  EXPECT_TRUE(Visible(8));
+  EXPECT_TRUE(MadeVisible(8));
   EXPECT_FALSE(Visible(5));
   PX_ExecuteAction(18, rectangle_notify, 2, 1, nullptr);
   EXPECT_FALSE(Visible(9)) << "the snap opens on the release";
   PX_ExecuteAction(18, rectangle_notify, 2, 0, nullptr);
-  EXPECT_TRUE(Visible(9));
+  EXPECT_TRUE(MadeVisible(9));
   EXPECT_FALSE(Visible(8));
 }
 
@@ -449,7 +468,7 @@ TEST_F(ScreenToolsTest, ActionsOpenTheirTools) {
 
 TEST_F(ScreenToolsTest, ARectangleSnapPutsTheExactOpaquePixelsOnTheClipboardAndSavesThem) {
   PX_ToggleSnap(1, 0, 0);
-  const os::WindowId overlay = Window(9);
+  const os::WindowId overlay = Made(9);
   ASSERT_NE(overlay, 0u);
   Drag(overlay, {{100, 100}, {120, 110}, {150, 120}, {160, 130}});
   sim.windows.Settle();
@@ -487,7 +506,7 @@ TEST_F(ScreenToolsTest, ARectangleSnapPutsTheExactOpaquePixelsOnTheClipboardAndS
 TEST_F(ScreenToolsTest, ALassoOnTheSecondMonitorIsCutToItsBoxWithTransparentCorners) {
   sim.desktop.SetCursor({2500, 300});
   PX_ToggleSnap(0, 0, 0);
-  const os::WindowId overlay = Window(9);
+  const os::WindowId overlay = Made(9);
   EXPECT_EQ(Print(Shown(overlay).area), Print({1920, 0, 3200, 800}));
   Drag(overlay, {{2000, 100}, {2040, 100}, {2000, 140}});
   sim.windows.Settle();
@@ -507,7 +526,7 @@ TEST_F(ScreenToolsTest, NotifyOnCopyShowsTheTranslatedNoticeAndClosesTheOverlay)
   const PX_LANGUAGE_TABLE table{entries, 1};
   PX_SetLanguage(&table);
   PX_ToggleSnap(1, 0, 1);
-  Drag(Window(9), {{100, 100}, {200, 200}});
+  Drag(Made(9), {{100, 100}, {200, 200}});
   sim.windows.Settle();
   PX_SetLanguage(nullptr);
   EXPECT_EQ(notices.Take(), std::vector<std::string>{"Kept! for 1500"});
@@ -521,7 +540,7 @@ TEST_F(ScreenToolsTest, NotifyOnCopyShowsTheTranslatedNoticeAndClosesTheOverlay)
 
 TEST_F(ScreenToolsTest, FailuresShowFailureNotices) {
   PX_ToggleSnap(1, 0, 0);
-  const os::WindowId overlay = Window(9);
+  const os::WindowId overlay = Made(9);
   Pointer(overlay, os::PointerAction::kUp, os::PointerButton::kRight, {300, 300});
   EXPECT_EQ(notices.Take(), std::vector<std::string>{"No image... for 2000"});
   sim::Clipboards().SetBusy(true);
@@ -559,6 +578,7 @@ TEST(ScreenToolsLibrary, ToolsRunBetweenInitAndFree) {
   ASSERT_TRUE(library::TheLibrary().Start());
   EXPECT_EQ(px_libraryWindow(PX_WINDOW_HIGHLIGHTER), nullptr) << "made on first use";
   PX_ToggleHighlight(0, 0);
+  ASSERT_TRUE(sim::Sim().windows.WaitForLoops(kHighlighterRole, 1, 10000)) << "made without waiting for it";
   EXPECT_NE(px_libraryWindow(PX_WINDOW_HIGHLIGHTER), nullptr);
   px_checkFunctionClose();
   sim::Sim().windows.Settle();

@@ -1,6 +1,7 @@
 // The thread that owns one window of the library: start, the bounded wait for a window
-// that is slow or never comes, stop in every order, and the owner's steps around the
-// window's life, on the simulated platform.
+// that is slow or never comes, the start on demand that never waits and keeps what is
+// posted meanwhile, stop in every order, and the owner's steps around the window's life,
+// on the simulated platform.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -107,6 +108,17 @@ class WindowThreadTest : public ::testing::Test {
     EXPECT_TRUE(sim.windows.TakeViolations().empty()) << "a window call came from another thread";
   }
 
+  // Waits for the window being made, then for everything sent to it.
+  void WaitForWindow() {
+    ASSERT_TRUE(sim.windows.WaitForLoops(os::WindowRole::kNotice, 1, 10000));
+    ASSERT_NE(thread.Id(), 0u);
+    sim.windows.Settle();
+  }
+  std::vector<uint32_t> Handled() {
+    std::lock_guard<std::mutex> hold(handler.lock);
+    return handler.requests;
+  }
+
   os::WindowRequest Request(uint32_t code) {
     os::WindowRequest request;
     request.code = code;
@@ -175,12 +187,74 @@ TEST_F(WindowThreadTest, AWindowSlowerThanTheBoundComesLaterAndStillStopsCleanly
   gated.Close();
   EXPECT_FALSE(thread.Start(RecordingHandler::Options())) << "the caller stopped waiting at the bound";
   EXPECT_TRUE(thread.HasThread());
-  EXPECT_FALSE(thread.Post(Request(1)));
+  EXPECT_TRUE(thread.Post(Request(1))) << "kept for the window on its way";
   gated.Open();
-  ASSERT_TRUE(sim.windows.WaitForRole(os::WindowRole::kNotice, 10000));
-  for (int i = 0; i < 100000 && thread.Id() == 0; ++i) std::this_thread::yield();
-  EXPECT_NE(thread.Id(), 0u);
+  WaitForWindow();
+  EXPECT_THAT(Handled(), ElementsAre(1u));
   EXPECT_TRUE(thread.Start(RecordingHandler::Options())) << "the late window counts once it runs";
+}
+
+// The gate holds the window back until after the callers returned: none of them waits for it.
+TEST_F(WindowThreadTest, OnDemandPostsWhileTheWindowIsMadeReachItFirstAndInOrder) {
+  gated.Close();
+  thread.StartOnDemand(RecordingHandler::Options());
+  ASSERT_TRUE(thread.Ensure()) << "the window is on its way";
+  EXPECT_TRUE(thread.HasThread());
+  EXPECT_EQ(thread.Id(), 0u);
+  std::vector<uint32_t> kept;
+  for (uint32_t code = 1; code <= core::kKeptRequests; ++code) {
+    EXPECT_TRUE(thread.Post(Request(code))) << code;
+    kept.push_back(code);
+  }
+  EXPECT_FALSE(thread.Post(Request(100))) << "no room for more";
+  EXPECT_TRUE(thread.Ensure()) << "still on its way; nothing more starts";
+  EXPECT_TRUE(Handled().empty());
+
+  gated.Open();
+  WaitForWindow();
+  ASSERT_TRUE(thread.Post(Request(50)));
+  sim.windows.Settle();
+  kept.push_back(50);
+  EXPECT_EQ(Handled(), kept) << "the kept requests first, in order, then the later ones";
+  {
+    std::lock_guard<std::mutex> hold(handler.lock);
+    EXPECT_EQ(handler.request_thread, before_thread);
+  }
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start test window"));
+}
+
+TEST_F(WindowThreadTest, AStopWhileTheWindowIsMadeDropsWhatWasKept) {
+  gated.Close();
+  thread.StartOnDemand(RecordingHandler::Options());
+  ASSERT_TRUE(thread.Ensure());
+  ASSERT_TRUE(thread.Post(Request(1)));
+  ASSERT_TRUE(thread.Post(Request(2)));
+  std::thread stopper([this] { thread.Stop(); });
+  // Once the stop has begun the window is no longer on its way, and asking for it waits
+  // for nothing; only then may the system make it.
+  while (thread.Ensure()) std::this_thread::yield();
+  EXPECT_FALSE(thread.Post(Request(3)));
+  gated.Open();
+  stopper.join();
+  EXPECT_TRUE(Handled().empty());
+  EXPECT_THAT(steps, ElementsAre("before: window 0")) << "the window never ran";
+  EXPECT_FALSE(thread.Ensure()) << "nothing starts after the stop";
+  EXPECT_FALSE(thread.Post(Request(4)));
+}
+
+TEST_F(WindowThreadTest, ARefusedWindowOnDemandDropsWhatWasKept) {
+  gated.Close();
+  gated.Refuse();
+  thread.StartOnDemand(RecordingHandler::Options());
+  ASSERT_TRUE(thread.Ensure());
+  ASSERT_TRUE(thread.Post(Request(1)));
+  gated.Open();
+  for (int i = 0; i < 1000000 && thread.Ensure(); ++i) std::this_thread::yield();
+  EXPECT_FALSE(thread.Ensure()) << "refused: not on its way any more, and not tried again until the stop";
+  EXPECT_FALSE(thread.Post(Request(2)));
+  thread.Stop();
+  EXPECT_TRUE(Handled().empty());
+  EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start test window", "end test window"));
 }
 
 TEST_F(WindowThreadTest, AStopDuringASlowStartLeavesNoWindowRunning) {
@@ -224,8 +298,9 @@ TEST_F(WindowThreadTest, OnDemandTheFirstEnsureStartsItAndNothingStartsAfterTheS
   EXPECT_FALSE(thread.HasThread()) << "nothing starts before it is needed";
   EXPECT_EQ(sim.resources.OwnModuleHolds(), 0);
   EXPECT_TRUE(thread.Ensure());
+  WaitForWindow();
   EXPECT_TRUE(thread.Ensure()) << "runs already";
-  EXPECT_NE(sim.windows.WindowOfRole(os::WindowRole::kNotice), 0u);
+  EXPECT_EQ(sim.windows.WindowOfRole(os::WindowRole::kNotice), thread.Id());
   EXPECT_THAT(sim.threads.TakeLog(), ElementsAre("start test window"));
   thread.Stop();
   EXPECT_FALSE(thread.Ensure()) << "a late caller after the stop starts nothing";

@@ -46,7 +46,7 @@ TEST(OneMonitorScreen, ANoticeShowsAtItsPlaceInItsColoursAndGoesAfterItsTime) {
   SolidWindow application({200, 150, 900, 450}, kBrown);
   MoveCursor(640, 600);
   Notify(L"Saved !!", 300, 200);
-  ASSERT_NE(NoticeWindow(), nullptr) << "made with the first notice";
+  ASSERT_TRUE(WaitUntil([] { return NoticeWindow() != nullptr; })) << "made with the first notice";
   Screenshot shot;
   ASSERT_TRUE(WaitForScreen([](const Screenshot& s) { return LabelShows(s, NoticeArea()); }, &shot))
       << "no label at " << NoticeArea().left << "," << NoticeArea().top;

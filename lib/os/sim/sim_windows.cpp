@@ -148,6 +148,8 @@ class SimLayerWindow : public os::Window {
   void Run() override {
     std::unique_lock<std::mutex> hold(owner_.lock_);
     if (!OnOwnThreadLocked("Run")) return;
+    looping_ = true;
+    owner_.changed_.notify_all();
     for (;;) {
       SimLayerWindow* next = nullptr;
       owner_.changed_.wait(hold, [&] {
@@ -176,6 +178,7 @@ class SimLayerWindow : public os::Window {
   }
   uint64_t HandledLocked() const { return loop_.Handled(); }
   bool IdleLocked() const { return loop_.Idle(); }
+  bool LoopingLocked() const { return looping_; }
 
  private:
   // This window when it has a message, else another window of this thread that has one.
@@ -211,6 +214,7 @@ class SimLayerWindow : public os::Window {
   const os::WindowId id_;
   os::WindowHandler* handler_;
   const std::thread::id thread_;
+  bool looping_ = false;  // its loop was entered
   SimWindowLoop<SimWindowMessage> loop_;
 };
 
@@ -383,6 +387,17 @@ bool SimWindows::WaitForRole(os::WindowRole role, uint32_t timeout_ms) {
       if (states_[id].options.role == role) return true;
     }
     return false;
+  });
+}
+
+bool SimWindows::WaitForLoops(os::WindowRole role, size_t count, uint32_t timeout_ms) {
+  std::unique_lock<std::mutex> hold(lock_);
+  return changed_.wait_for(hold, std::chrono::milliseconds(timeout_ms), [&] {
+    size_t looping = 0;
+    for (const auto& [id, window] : running_) {
+      if (states_[id].options.role == role && window->LoopingLocked()) ++looping;
+    }
+    return looping >= count;
   });
 }
 

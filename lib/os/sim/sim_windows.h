@@ -86,6 +86,9 @@ class SimWindows : public os::WindowPort {
   SimWindowState State(os::WindowId window);
   // Waits (for at most `timeout_ms` of real time) until a window of `role` exists.
   bool WaitForRole(os::WindowRole role, uint32_t timeout_ms);
+  // Waits (for at most `timeout_ms` of real time) until `count` windows of `role` run
+  // their loops: what their threads posted to them before is queued by then.
+  bool WaitForLoops(os::WindowRole role, size_t count, uint32_t timeout_ms);
   // Waits until every window whose loop runs or is about to run (from its creation until
   // its loop ends) has handled everything queued for it.
   void Settle();

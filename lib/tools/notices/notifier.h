@@ -26,8 +26,8 @@ class Notifier : public core::NoticeSink, private os::WindowHandler {
   // Ends the window's thread and waits for it; the window goes with it. Nothing starts
   // on demand after it.
   void Stop();
-  // Posts the notice to the window's thread and returns (the first one waits, bounded,
-  // for the window to be made); nothing while no window runs or may start.
+  // Posts the notice to the window's thread and returns at once (the first one starts
+  // the window and is kept until it is made); nothing while no window runs or may start.
   void Notify(const os::Text& text, int duration_ms, int x, int y) override;
 
  private:

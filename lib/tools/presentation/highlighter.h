@@ -20,8 +20,8 @@ class Highlighter : private os::WindowHandler {
   Highlighter(const Highlighter&) = delete;
   Highlighter& operator=(const Highlighter&) = delete;
 
-  // Any thread. Shows an empty canvas over `monitor` (made on first use); false when the
-  // window could not be made.
+  // Any thread, without waiting. Shows an empty canvas over `monitor` (made on first
+  // use, shown once made); false when the window could not be started.
   bool Show(const os::Rect& monitor);
   void Hide();
   bool Shown() const { return shown_.load(); }

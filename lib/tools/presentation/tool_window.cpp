@@ -6,7 +6,7 @@ namespace px::tools::presentation {
 
 bool ToolWindow::Ensure() {
   created_.store(true);
-  return thread_.Start(options_);
+  return thread_.Launch(options_);
 }
 
 void ToolWindow::Stop() {

@@ -1,6 +1,6 @@
 // One window of a screen tool on a thread of its own, made on first use (Ensure) and
-// ended by Stop. Callers wait a bounded time for the window: a window the system never
-// makes leaves the tool off instead of hanging the caller (often the raw-input thread).
+// ended by Stop. Callers never wait for the window (they are often the raw-input thread):
+// what they post while it is being made reaches it once it exists.
 #pragma once
 
 #include <atomic>
@@ -13,26 +13,24 @@
 
 namespace px::tools::presentation {
 
-// How long Ensure waits for a new window.
-constexpr uint32_t kWindowMadeBoundMs = 2000;
-
 class ToolWindow {
  public:
   ToolWindow(os::Platform& os, os::ThreadPort& threads, const char* name, os::WindowOptions options,
              os::WindowHandler* handler)
-      : options_(std::move(options)), thread_(os, threads, name, handler, {}, kWindowMadeBoundMs) {}
+      : options_(std::move(options)), thread_(os, threads, name, handler) {}
   ~ToolWindow() { Stop(); }
   ToolWindow(const ToolWindow&) = delete;
   ToolWindow& operator=(const ToolWindow&) = delete;
 
-  // Starts the thread unless it runs and waits (bounded) for its window. True when the
-  // window exists. On the window's own thread it answers at once.
+  // Starts the thread unless it runs, without waiting for its window. True when the
+  // window runs or is being made.
   bool Ensure();
   // Ends the thread, which destroys the window. Harmless when none runs.
   void Stop();
   // True once Ensure was called (the tool was created), even if its window failed.
   bool Created() const { return created_.load(); }
-  // From any thread: a request for the handler's OnRequest. False without a window.
+  // From any thread: a request for the handler's OnRequest, kept while the window is
+  // being made. False without a window.
   bool Post(uint32_t code, intptr_t value = 0, os::Point point = {}, intptr_t value2 = 0);
   os::WindowId Id() const { return thread_.Id(); }
 
