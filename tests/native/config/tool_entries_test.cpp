@@ -48,16 +48,17 @@ TEST_F(ToolEntriesTest, EachShippedToolEntryOpensItsTool) {
     ScreenTools tools{os::Current(), os::Threads()};
     tools.Start(nullptr);
     tools::presentation::SetActiveScreenTools(&tools);
+    const os::WindowRole role = entry.type == 14   ? tools::presentation::kSpotlightRole
+                                : entry.type == 17 ? tools::presentation::kHighlighterRole
+                                : entry.type == 18 ? tools::presentation::kSnapRole
+                                                   : tools::presentation::kMagnifierRole;
     // A click: the press and the release, a moment apart.
     PX_ExecuteAction(entry.type, entry.press, 256, 1, nullptr);
     sim.windows.Settle();
     sim.windows.RunTimersFor(50);
     PX_ExecuteAction(entry.type, entry.release, 256, 0, nullptr);
-    sim.windows.Settle();
-    const os::WindowRole role = entry.type == 14   ? tools::presentation::kSpotlightRole
-                                : entry.type == 17 ? tools::presentation::kHighlighterRole
-                                : entry.type == 18 ? tools::presentation::kSnapRole
-                                                   : tools::presentation::kMagnifierRole;
+    // The tool's window starts on its own thread at first use.
+    ASSERT_TRUE(sim.windows.WaitForLoops(role, 1, 5000)) << "code " << int{entry.type};
     EXPECT_TRUE(Visible(role)) << "code " << int{entry.type};
     tools::presentation::SetActiveScreenTools(nullptr);
     tools.Stop();
