@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device_fixture.h"
+#include "devices/departures.h"
 #include "devices/enumeration.h"
 #include "devices/record_text.h"
 #include "os/sim/sim_hid.h"
@@ -67,6 +69,24 @@ TEST_F(DeviceDepartureTest, ANotificationWhileTheProbeRunsDecidesWhetherTheDevic
     EXPECT_EQ(PX_GetDeviceLogicCount(), c.listed) << c.name;
     EXPECT_EQ(AddedEventsSince(events_before), c.listed) << c.name;
   }
+}
+
+TEST(DeparturesTest, AProbeIsRefusedOnlyForItsPathLeavingAfterItBegan) {
+  const std::u16string path = u"\\\\?\\hid#departing";
+  auto first = std::make_unique<devices::ProbeInFlight>();
+  auto second = std::make_unique<devices::ProbeInFlight>();
+  const uint32_t listed_before = devices::NoteDeparture(path);
+  devices::ProbeInFlight after;
+
+  EXPECT_EQ(devices::ListingId(path, first->started()), 0u);
+  EXPECT_NE(devices::ListingId(u"\\\\?\\hid#staying", first->started()), 0u);
+  EXPECT_GE(devices::ListingId(path, after.started()), listed_before);
+  // One probe begun before the departure ending does not forget it for the other.
+  first.reset();
+  EXPECT_EQ(devices::ListingId(path, second->started()), 0u);
+  second.reset();
+  EXPECT_NE(devices::ListingId(path, after.started()), 0u);
+  EXPECT_NE(devices::ListingId(path, devices::kNoProbe), 0u);
 }
 
 }  // namespace
