@@ -37,13 +37,12 @@ void PruneLocked(Departures& state) {
 
 }  // namespace
 
-ProbeInFlight::ProbeInFlight()
-    : started_([] {
-        Departures& state = State();
-        std::lock_guard<std::mutex> hold(state.lock);
-        state.probes.insert(state.count);
-        return state.count;
-      }()) {}
+ProbeInFlight::ProbeInFlight() {
+  Departures& state = State();
+  std::lock_guard<std::mutex> hold(state.lock);
+  started_ = state.count;
+  state.probes.insert(started_);
+}
 
 ProbeInFlight::~ProbeInFlight() {
   Departures& state = State();

@@ -23,7 +23,7 @@ class ProbeInFlight {
   uint64_t started() const { return started_; }
 
  private:
-  const uint64_t started_;
+  uint64_t started_ = 0;
 };
 
 // Started at no count: its device is never refused for a departure.
