@@ -169,15 +169,17 @@ void SetDepartureListener(DepartureListener listener) { g_departure_listener.sto
 // 1. Every family but the generic mouse waits 50 ms first.
 // 2. Under the device-list lock: a generic record duplicates a family record of the same
 //    container; a family record replaces a generic record of its container (taken out
-//    with its logical records); a record with a listed path is a duplicate. A new record
-//    gets its unique identifier and its logical records.
+//    with its logical records); a record with a listed path is a duplicate. A record
+//    whose path left since its probe began is refused, and replaces nothing. A new
+//    record gets its unique identifier and its logical records.
 // 3. After the list lock (the change lock still held): the arrival listener, then events
 //    2 and 3 for a replaced generic record, then 0 and 1 for each
 //    logical record.
-uint32_t AddDevice(Device device) {
+uint32_t AddDevice(Device device, uint64_t probe_started) {
   if (!IsGeneric(device)) Wait(kAddDelayMs);
   std::unique_lock<std::mutex> change(ChangeLock());
   bool duplicate = false;
+  bool left = false;
   PX_ITEM_DEF record = EmptyRecord();
   std::vector<PX_ITEM_DEF> logical;
   DeviceLists replaced;
@@ -186,8 +188,10 @@ uint32_t AddDevice(Device device) {
     device.container = ContainerOf(device);
     const std::u16string replace = GenericToReplaceLocked(device, &duplicate);
     duplicate = duplicate || PathListedLocked(device.path());
-    if (!duplicate) {
-      device.record().unique_id = NextUniqueId();
+    const uint32_t unique_id = duplicate ? 0 : ListingId(device.path(), probe_started);
+    left = !duplicate && unique_id == 0;
+    if (unique_id != 0) {
+      device.record().unique_id = unique_id;
       record = device.Export();
       DeviceLists& lists = ListsLocked();
       for (Device& slot : LogicalDevices(device)) {
@@ -196,9 +200,9 @@ uint32_t AddDevice(Device device) {
       }
       lists.physical.push_back(std::move(device));
     }
-    if (!replace.empty()) TakeOutLocked(replace, replaced);
+    if (!replace.empty() && !left) TakeOutLocked(replace, replaced);
   }
-  if (duplicate) {
+  if (duplicate || left) {
     change.unlock();
     replaced.physical.push_back(std::move(device));
     Release(replaced);

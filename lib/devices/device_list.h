@@ -1,6 +1,6 @@
 // The physical and logical device lists, their locks, and adding, removing and finding
 // records. Lock order: enumeration lock -> change lock -> device-operation lock ->
-// device-list lock -> container-map mutex. No host event is raised with the device-list
+// device-list lock -> container-map mutex, departure lock (never both). No host event is raised with the device-list
 // lock held; the change lock keeps each change and its events together, so that the
 // host never hears of a removal before the addition it undoes.
 #pragma once
@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "devices/departures.h"
 #include "devices/device.h"
 #include "devices/records.h"
 #include "pxlib.h"
@@ -46,8 +47,9 @@ using DepartureListener = void (*)();
 void SetDepartureListener(DepartureListener listener);
 
 // Adds a probe's filled device (see the notes in the source); returns its unique
-// identifier, or 0 when it duplicates a listed device (it is then freed).
-uint32_t AddDevice(Device device);
+// identifier, or 0 when it duplicates a listed device or its path left since the probe
+// began at `probe_started` (it is then freed).
+uint32_t AddDevice(Device device, uint64_t probe_started = kNoProbe);
 
 // Removes the physical record with exactly this (lower-case) path and its logical
 // records; raises events 2 and 3. False when no record had the path. Records whose

@@ -9,6 +9,7 @@
 
 #include "core/host_events.h"
 #include "devices/container_map.h"
+#include "devices/departures.h"
 #include "devices/device_list.h"
 #include "devices/probes/probe_chain.h"
 #include "devices/record_text.h"
@@ -133,11 +134,12 @@ void OnInterfaceArrived(const char16_t* name, size_t length) {
 // The raw-input thread never waits for the change and device-operation locks (an
 // arrival pushing triggers, an EEPROM transfer): a device worker removes the device.
 // Only records listed before the notification go, so a device that came back and was
-// probed before the worker ran stays. Without a worker the removal runs here.
+// probed before the worker ran stays; a probe of the path still running lists nothing.
+// Without a worker the removal runs here.
 void OnInterfaceRemoved(const char16_t* name, size_t length) {
   const std::u16string path = NotificationName(name, length);
   if (path.empty()) return;
-  const uint32_t listed_before = UpcomingUniqueId();
+  const uint32_t listed_before = NoteDeparture(path);
   if (!StartWorker([path, listed_before] { RemoveDevice(path, listed_before); })) RemoveDevice(path, listed_before);
 }
 

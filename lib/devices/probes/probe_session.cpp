@@ -75,9 +75,9 @@ bool ProbeSession::Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool 
 bool ProbeSession::Add() {
   Close();
   InstallOperations(record);
-  // A duplicate is claimed too: the chain stops. The record keeps the identifier (0 for
-  // a duplicate) for what the probe does after.
-  record.unique_id = AddDevice(std::move(made));
+  // A duplicate or a device that left is claimed too: the chain stops. The record keeps
+  // the identifier (0 when not listed) for what the probe does after.
+  record.unique_id = AddDevice(std::move(made), in_flight_.started());
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "devices/departures.h"
 #include "devices/device.h"
 #include "devices/model_table.h"
 #include "os/hid.h"
@@ -33,7 +34,7 @@ class ProbeSession {
   // The acceptance test with the record's USB identifiers when `with_usb`.
   bool Accepted(uint16_t vid, uint16_t pid, uint16_t model_id, bool with_usb) const;
   // Closes the handle and adds the device made; true (claimed) also when it is a
-  // duplicate.
+  // duplicate or its interface left while the probe ran.
   bool Add();
 
   os::HidDevice& device() { return *device_; }
@@ -49,6 +50,7 @@ class ProbeSession {
  private:
   void Close();
 
+  ProbeInFlight in_flight_;
   std::unique_ptr<os::HidDevice> device_;
   std::u16string path_;
 };
