@@ -182,7 +182,13 @@ TEST_F(OneMonitorScreen, ARectangleSnapPutsTheExactPixelsOnTheClipboardAndInTheP
   SolidWindow patch({350, 220, 380, 240}, kBlue);
   MoveCursor(640, 600);
   Screenshot before;
-  ASSERT_TRUE(WaitForScreen([](const Screenshot& s) { return Near(s.At(360, 230), 0xFF000000 | kBlue, 0); }, &before));
+  // Both windows painted, or the picture taken as the truth holds what was there before.
+  ASSERT_TRUE(WaitForScreen(
+      [](const Screenshot& s) {
+        return Near(s.At(360, 230), 0xFF000000 | kBlue, 0) && Near(s.At(305, 205), 0xFF000000 | kBrown, 0) &&
+               Near(s.At(395, 255), 0xFF000000 | kBrown, 0);
+      },
+      &before));
   const DWORD sequence = GetClipboardSequenceNumber();
   PX_ToggleSnap(1, 0, 0);
   ASSERT_TRUE(WaitUntil([] { return Shows(PX_WINDOW_SNAP); }));

@@ -393,7 +393,8 @@ int wmain() {
   Say("9. a new start with \"/HIDE\" stays in the notification area, and the assignment is still there");
   HANDLE again = Start(L"/HIDE");
   Check(WaitFor([] { return Ask("model") >= 0; }, 20000), "the mouse was detected again");
-  Check(Ask("visible") == 0, "the dialog is hidden");
+  // A start with "/HIDE" paints the dialog once and hides it at once.
+  Check(WaitFor([] { return Ask("visible") == 0; }, 3000), "the dialog is hidden");
   Sleep(600);
   ReportIdle(again, "hidden in the notification area");
   Check(WaitFor([&] { return Ask("label " + std::to_string(slot) + " Copy") == 1; }, 10000),

@@ -1,7 +1,9 @@
 // The shipped catalogue's screen-tool entries (laser pen and spotlight, highlighter,
 // region snap, magnifier) each open their tool when a button runs them: their bytes go
 // through PX_ExecuteAction as the trigger table hands them over, press then release.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "config_fixture.h"
@@ -32,10 +34,16 @@ class ToolEntriesTest : public ConfigTest {
     return entries;
   }
 
+  // The tool's window starts on its own thread at first use: waits (bounded) until it
+  // has shown.
   bool Visible(os::WindowRole role) {
-    sim.windows.Settle();
-    const os::WindowId window = sim.windows.WindowOfRole(role);
-    return window != 0 && sim.windows.State(window).visible;
+    for (int attempt = 0; attempt < 500; ++attempt) {
+      sim.windows.Settle();
+      const os::WindowId window = sim.windows.WindowOfRole(role);
+      if (window != 0 && sim.windows.State(window).visible) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
 };
 
@@ -57,8 +65,6 @@ TEST_F(ToolEntriesTest, EachShippedToolEntryOpensItsTool) {
     sim.windows.Settle();
     sim.windows.RunTimersFor(50);
     PX_ExecuteAction(entry.type, entry.release, 256, 0, nullptr);
-    // The tool's window starts on its own thread at first use.
-    ASSERT_TRUE(sim.windows.WaitForLoops(role, 1, 5000)) << "code " << int{entry.type};
     EXPECT_TRUE(Visible(role)) << "code " << int{entry.type};
     tools::presentation::SetActiveScreenTools(nullptr);
     tools.Stop();
