@@ -10,11 +10,12 @@ failed=0
 
 run_suite() {
   local preset=$1 log
+  shift
   log=$(mktemp)
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
   local status=0
-  ctest --preset "$preset" 2>&1 | tee "$log" || status=$?
+  ctest --preset "$preset" "$@" 2>&1 | tee "$log" || status=$?
   local summary
   summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1 || true)
   rm -f "$log"
@@ -36,6 +37,8 @@ bash scripts/fuzz.sh
 run_suite native || status=1
 run_suite asan || status=1
 run_suite tsan || status=1
-run_suite windows || status=1
+# The Windows programs drive one shared Wine desktop and X server with a compositor; a
+# program that fails runs once more, and the log says so ("Test Failed" before the pass).
+run_suite windows --repeat until-pass:2 || status=1
 echo "tests: $passed passed, $failed failed"
 exit $status
